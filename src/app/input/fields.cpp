@@ -1,0 +1,154 @@
+#include "app/input/fields.h"
+
+#include "core/digits.h"
+#include "core/money.h"
+#include "core/solardate.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+TextEdit::TextEdit(keyboard::Layout layout, QWidget* parent) : QLineEdit(parent), m_layout(layout) {}
+
+void TextEdit::focusInEvent(QFocusEvent* event)
+{
+    keyboard::activate(m_layout);
+    QLineEdit::focusInEvent(event);
+}
+
+DigitEdit::DigitEdit(QWidget* parent) : QLineEdit(parent) {}
+
+bool DigitEdit::accepts(QChar c) const
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('%') || c == QLatin1Char('\'');
+}
+
+void DigitEdit::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    // Keys without a printable character (arrows, Delete, Backspace, Enter, shortcuts) behave as usual.
+    if (typed.size() != 1 || !typed.at(0).isPrint() || (event->modifiers() & Qt::ControlModifier)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    const QChar c = latinDigit(typed.at(0));
+    if (accepts(c))
+        insert(QString(c));
+    event->accept();
+}
+
+MoneyEdit::MoneyEdit(QWidget* parent) : DigitEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, &MoneyEdit::regroup);
+}
+
+std::optional<qint64> MoneyEdit::amount() const
+{
+    return money::parse(text());
+}
+
+void MoneyEdit::regroup()
+{
+    if (m_regrouping)
+        return;
+    const auto grouped = money::regroup(text(), cursorPosition());
+    if (!grouped || grouped->text == text())
+        return;
+    m_regrouping = true;
+    setText(grouped->text);
+    setCursorPosition(grouped->caret);
+    m_regrouping = false;
+}
+
+SolarDatePicker::SolarDatePicker(QWidget* parent) : DigitEdit(parent)
+{
+    setText(solar::text(QDate::currentDate()));
+    setMaxLength(10);
+    QAction* pick = addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QLineEdit::TrailingPosition);
+    pick->setToolTip(QStringLiteral("تقویم"));
+    connect(pick, &QAction::triggered, this, &SolarDatePicker::showCalendar);
+}
+
+bool SolarDatePicker::accepts(QChar c) const
+{
+    return DigitEdit::accepts(c) || c == QLatin1Char('/');
+}
+
+bool SolarDatePicker::hasValidDate() const
+{
+    return solar::isValid(text());
+}
+
+void SolarDatePicker::showCalendar()
+{
+    auto* popup = new QFrame(this, Qt::Popup);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setLayoutDirection(Qt::RightToLeft);
+    auto* calendarWidget = new QCalendarWidget(popup);
+    calendarWidget->setCalendar(solar::calendar());
+    calendarWidget->setGridVisible(true);
+    calendarWidget->setFirstDayOfWeek(Qt::Saturday);
+    if (const auto current = solar::toGregorian(text()))
+        calendarWidget->setSelectedDate(*current);
+    auto* layout = new QVBoxLayout(popup);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(calendarWidget);
+    connect(calendarWidget, &QCalendarWidget::clicked, popup, [this, popup](QDate date) {
+        setText(solar::text(date));
+        popup->close();
+        setFocus();
+    });
+    popup->adjustSize();
+    popup->move(mapToGlobal(QPoint(0, height())));
+    popup->show();
+    calendarWidget->setFocus();
+}
+
+PickList::PickList(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(false);
+}
+
+void PickList::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    if (typed.size() == 1 && typed.at(0).isPrint()) {
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+NameList::NameList(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+}
+
+void NameList::focusInEvent(QFocusEvent* event)
+{
+    keyboard::activate(keyboard::Layout::Persian);
+    QComboBox::focusInEvent(event);
+}
+
+DescriptionEdit::DescriptionEdit(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setTabChangesFocus(true);
+}
+
+void DescriptionEdit::focusInEvent(QFocusEvent* event)
+{
+    keyboard::activate(keyboard::Layout::Persian);
+    QPlainTextEdit::focusInEvent(event);
+}
+
+void DescriptionEdit::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F2 && !event->isAutoRepeat()) {
+        Q_EMIT saveRequested();
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyReleaseEvent(event);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+// Every message box and input box of the program goes through this interface:
+// QtMessages shows real boxes, the tests answer from a script.
+class Messages
+{
+public:
+    enum class Icon { None, Information, Warning, Error, Question };
+
+    virtual ~Messages() = default;
+    // A plain box with an OK button.
+    virtual void show(const QString& text, Icon icon = Icon::None) = 0;
+    // A question with Yes and No; true for Yes.
+    virtual bool ask(const QString& question, Icon icon = Icon::Question) = 0;
+    // An input box; nullopt when cancelled.
+    virtual std::optional<QString> input(const QString& caption, const QString& prompt,
+                                         const QString& initial = QString()) = 0;
+};
+
+class QtMessages final : public Messages
+{
+public:
+    void show(const QString& text, Icon icon) override;
+    bool ask(const QString& question, Icon icon) override;
+    std::optional<QString> input(const QString& caption, const QString& prompt, const QString& initial) override;
+};

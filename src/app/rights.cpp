@@ -1,0 +1,49 @@
+#include "app/rights.h"
+
+#include <QApplication>
+#include <QSqlQuery>
+#include <QWidget>
+
+const QVector<RightControl>& rightsTable()
+{
+    static const QVector<RightControl> table = {
+        {1, "FormTamirat", "SpeedButton1"},     {2, "FormTamirat", "SpeedButton2"},
+        {3, "FormTamirat", "SpeedButton9"},     {4, "FormTamirat", "SpeedButton3"},
+        {5, "FormTamirat", "SpeedButton7"},     {6, "FormTamirat", "SpeedButton4"},
+        {7, "FormTamirat", "SpeedButton5"},     {8, "FormTamirat", "SpeedButton6"},
+        {9, "FormTamirat", "SpeedButton10"},    {10, "FormMain_nemodar", "Image4"},
+        {10, "FormMain_nemodar", "Label1"},     {11, "FormMain_nemodar", "Image1"},
+        {11, "FormMain_nemodar", "Label2"},     {12, "FormMain_nemodar", "Image2"},
+        {12, "FormMain_nemodar", "Label3"},     {13, "FormTamirkaran", "SpeedButton5"},
+        {14, "FormTamirkaran", "SpeedButton6"}, {15, "FormTamirkaran", "SpeedButton7"},
+        {16, "FormTamirkaran", "SpeedButton1"}, {17, "FormMain", "Image11"},
+        {17, "FormMain", "Label11"},            {20, "FormTamirat", "SpeedButton8"},
+    };
+    return table;
+}
+
+void applyRights(QWidget* screen, const std::array<bool, 20>& rights)
+{
+    const QString name = screen->objectName();
+    for (const RightControl& entry : rightsTable()) {
+        if (name != QLatin1String(entry.screen))
+            continue;
+        if (QWidget* control = screen->findChild<QWidget*>(QLatin1String(entry.control)))
+            control->setEnabled(rights[size_t(entry.right - 1)]);
+    }
+}
+
+void applyRightsEverywhere(const std::array<bool, 20>& rights)
+{
+    for (QWidget* window : QApplication::allWidgets())
+        if (window->isWindow())
+            applyRights(window, rights);
+}
+
+std::array<bool, 20> rightsOf(const QSqlQuery& userRow)
+{
+    std::array<bool, 20> rights{};
+    for (int i = 0; i < 20; ++i)
+        rights[size_t(i)] = userRow.value(QStringLiteral("chk%1").arg(i + 1)).toInt() != 0;
+    return rights;
+}

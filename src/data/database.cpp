@@ -1,0 +1,97 @@
+#include "data/database.h"
+
+#include "data/schema.h"
+#include "data/sql.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+Database::Database(QString connectionName) : m_connectionName(std::move(connectionName)) {}
+
+Database::~Database()
+{
+    close();
+}
+
+bool createPrivateFile(const QString& path, QString* error)
+{
+    if (QFileInfo::exists(path))
+        return true;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        *error = QStringLiteral("cannot create folder of %1").arg(path);
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    file.close();
+    return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+bool Database::open(const QString& commonPath, const QString& yearPath, QString* error, QString* failedPath)
+{
+    close();
+    for (const QString& path : {commonPath, yearPath}) {
+        if (!createPrivateFile(path, error)) {
+            *failedPath = path;
+            return false;
+        }
+    }
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    db.setDatabaseName(yearPath);
+    if (!db.open()) {
+        *error = db.lastError().text();
+        *failedPath = yearPath;
+        close();
+        return false;
+    }
+    try {
+        *failedPath = yearPath;
+        // Rollback journal, not WAL: only then is a commit across attached files atomic.
+        runSql(db, QStringLiteral("PRAGMA journal_mode = DELETE"));
+        runSql(db, QStringLiteral("PRAGMA synchronous = FULL"));
+        schema::upgradeYear(db, QStringLiteral("main"));
+        *failedPath = commonPath;
+        runSql(db, QStringLiteral("ATTACH DATABASE :path AS common"), {{QStringLiteral("path"), commonPath}});
+        runSql(db, QStringLiteral("PRAGMA common.journal_mode = DELETE"));
+        runSql(db, QStringLiteral("PRAGMA common.synchronous = FULL"));
+        schema::upgradeCommon(db, QStringLiteral("common"));
+    } catch (const DbError& e) {
+        *error = QString::fromStdString(e.what());
+        close();
+        return false;
+    }
+    m_commonPath = commonPath;
+    m_yearPath = yearPath;
+    return true;
+}
+
+void Database::close()
+{
+    if (!QSqlDatabase::contains(m_connectionName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+    m_commonPath.clear();
+    m_yearPath.clear();
+}
+
+bool Database::isOpen() const
+{
+    return QSqlDatabase::contains(m_connectionName) &&
+           QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+QSqlDatabase Database::handle() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}

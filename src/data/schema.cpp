@@ -1,0 +1,93 @@
+#include "data/schema.h"
+
+#include "data/sql.h"
+
+#include <QStringList>
+
+namespace schema {
+namespace {
+
+// Columns have no defaults: a row appended with some columns set leaves the
+// others null, which the screens read as "not set yet".
+const QStringList kYearV1 = {
+    QStringLiteral("CREATE TABLE %1.TableTamirat ("
+                   "id INTEGER PRIMARY KEY AUTOINCREMENT, code INTEGER, old_code TEXT, devicename TEXT,"
+                   " customer TEXT, tamirkar_id TEXT, tamirkar_name TEXT, phone TEXT,"
+                   " date_daryaft TEXT, dd INTEGER, descr_kharabi TEXT, status TEXT,"
+                   " date_tamir TEXT, dt INTEGER, descr_tamir TEXT, hazineh INTEGER, st_hazineh TEXT,"
+                   " price INTEGER, st_price TEXT, mandeh INTEGER, st_mandeh TEXT,"
+                   " date_bargasht TEXT, db INTEGER, descr_bargasht TEXT,"
+                   " date_tahvil TEXT, dtv INTEGER, descr_tahvil TEXT)"),
+    QStringLiteral("CREATE INDEX %1.idx_tamirat_code ON TableTamirat(code)"),
+    QStringLiteral("CREATE INDEX %1.idx_tamirat_phone ON TableTamirat(phone)"),
+    QStringLiteral("CREATE INDEX %1.idx_tamirat_tamirkar_name ON TableTamirat(tamirkar_name)"),
+    QStringLiteral("CREATE INDEX %1.idx_tamirat_dd ON TableTamirat(dd)"),
+    QStringLiteral("CREATE INDEX %1.idx_tamirat_dt ON TableTamirat(dt)"),
+    QStringLiteral("CREATE INDEX %1.idx_tamirat_db ON TableTamirat(db)"),
+    QStringLiteral("CREATE INDEX %1.idx_tamirat_dtv ON TableTamirat(dtv)"),
+    QStringLiteral("CREATE TABLE %1.TablePrice ("
+                   "id INTEGER PRIMARY KEY AUTOINCREMENT, id_tamirat INTEGER, tamirkar_id TEXT,"
+                   " typeprice INTEGER, ddate TEXT, dd INTEGER, price INTEGER, st_price TEXT)"),
+    QStringLiteral("CREATE INDEX %1.idx_price_tamirat ON TablePrice(id_tamirat)"),
+    QStringLiteral("CREATE INDEX %1.idx_price_dd ON TablePrice(dd)"),
+    QStringLiteral("CREATE TABLE %1.Tablereport (name TEXT, price INTEGER, st_price TEXT)"),
+    QStringLiteral("CREATE TABLE %1.TableNemodar ("
+                   "id INTEGER PRIMARY KEY AUTOINCREMENT, R TEXT, lab TEXT, val INTEGER)"),
+    QStringLiteral("CREATE TABLE %1.factor ("
+                   "factno INTEGER, type_fact INTEGER, Date_fact TEXT, Name TEXT,"
+                   " st_price TEXT, st_mandeh TEXT, status TEXT)"),
+};
+
+const QStringList kCommonV1 = {
+    QStringLiteral("CREATE TABLE %1.TableTamirkar ("
+                   "id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, phone1 TEXT, phone2 TEXT,"
+                   " amount INTEGER, str_amount TEXT)"),
+    QStringLiteral("CREATE INDEX %1.idx_tamirkar_name ON TableTamirkar(name)"),
+    QStringLiteral("CREATE TABLE %1.TableSettings ("
+                   "company TEXT, phonemodem TEXT, port TEXT, speed TEXT, card TEXT, cardname TEXT,"
+                   " msg TEXT, address TEXT)"),
+    QStringLiteral("CREATE TABLE %1.UsersAccount ("
+                   "id INTEGER PRIMARY KEY AUTOINCREMENT, Usern TEXT COLLATE NOCASE, Passwd TEXT,"
+                   " UserType TEXT, Descr TEXT,"
+                   " chk1 INTEGER, chk2 INTEGER, chk3 INTEGER, chk4 INTEGER, chk5 INTEGER,"
+                   " chk6 INTEGER, chk7 INTEGER, chk8 INTEGER, chk9 INTEGER, chk10 INTEGER,"
+                   " chk11 INTEGER, chk12 INTEGER, chk13 INTEGER, chk14 INTEGER, chk15 INTEGER,"
+                   " chk16 INTEGER, chk17 INTEGER, chk18 INTEGER, chk19 INTEGER, chk20 INTEGER)"),
+    QStringLiteral("CREATE INDEX %1.idx_users_usern ON UsersAccount(Usern)"),
+    QStringLiteral("CREATE TABLE %1.groups (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)"),
+    QStringLiteral("CREATE TABLE %1.anbar ("
+                   "id INTEGER PRIMARY KEY AUTOINCREMENT, group_id TEXT, name TEXT, tedad INTEGER,"
+                   " price INTEGER, st_price TEXT, st_khprice TEXT)"),
+    QStringLiteral("CREATE INDEX %1.idx_anbar_group ON anbar(group_id)"),
+};
+
+// Steps from version i to i + 1; a later change appends a step, never edits one.
+void upgrade(const QSqlDatabase& db, const QString& schemaName, const QList<QStringList>& steps)
+{
+    const QString versionPragma = QStringLiteral("PRAGMA %1.user_version").arg(schemaName);
+    int version = scalar(db, versionPragma).toInt();
+    while (version < steps.size()) {
+        Transaction tx(db);
+        for (const QString& statement : steps.at(version))
+            runSql(db, statement.arg(schemaName));
+        ++version;
+        runSql(db, QStringLiteral("PRAGMA %1.user_version = %2").arg(schemaName).arg(version));
+        tx.commit();
+    }
+}
+
+} // namespace
+
+void upgradeYear(const QSqlDatabase& db, const QString& schemaName)
+{
+    upgrade(db, schemaName, {kYearV1});
+    static_assert(kYearVersion == 1, "add the new step to upgradeYear");
+}
+
+void upgradeCommon(const QSqlDatabase& db, const QString& schemaName)
+{
+    upgrade(db, schemaName, {kCommonV1});
+    static_assert(kCommonVersion == 1, "add the new step to upgradeCommon");
+}
+
+} // namespace schema

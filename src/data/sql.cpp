@@ -1,0 +1,69 @@
+#include "data/sql.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+
+QSqlQuery runSql(const QSqlDatabase& db, const QString& sql, const QVariantMap& params)
+{
+    QSqlQuery query(db);
+    if (!query.prepare(sql))
+        throw DbError(query.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']'));
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        query.bindValue(QLatin1Char(':') + it.key(), it.value());
+    if (!query.exec())
+        throw DbError(query.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']'));
+    return query;
+}
+
+QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantMap& params)
+{
+    QSqlQuery query = runSql(db, sql, params);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+QString columnText(const QSqlQuery& query, const QString& column)
+{
+    const QVariant value = query.value(column);
+    return value.isNull() ? QString() : value.toString().trimmed();
+}
+
+qint64 columnInt(const QSqlQuery& query, const QString& column)
+{
+    return query.value(column).toLongLong();
+}
+
+QString likeLiteral(const QString& typed)
+{
+    QString escaped;
+    escaped.reserve(typed.size());
+    for (const QChar c : typed) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return escaped;
+}
+
+Transaction::Transaction(const QSqlDatabase& db) : m_db(db)
+{
+    QSqlDatabase handle = m_db;
+    if (!handle.transaction())
+        throw DbError(handle.lastError().text());
+}
+
+Transaction::~Transaction()
+{
+    if (!m_done)
+        m_db.rollback();
+}
+
+void Transaction::commit()
+{
+    if (!m_db.commit()) {
+        const QString error = m_db.lastError().text();
+        m_db.rollback();
+        m_done = true;
+        throw DbError(error);
+    }
+    m_done = true;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+#include <QVariantMap>
+#include <stdexcept>
+
+// A database statement that failed. Callers that write several rows catch it
+// around a Transaction, so the whole step rolls back and the user is told.
+class DbError : public std::runtime_error
+{
+public:
+    explicit DbError(const QString& what) : std::runtime_error(what.toStdString()) {}
+};
+
+// Prepares `sql`, binds each named parameter (":p1" → value) and runs it.
+// Every user-typed value reaches the database this way, never inside the SQL text.
+QSqlQuery runSql(const QSqlDatabase& db, const QString& sql, const QVariantMap& params = {});
+
+// First column of the first row, or an invalid QVariant when there is no row.
+QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantMap& params = {});
+
+// Text of a column as the screens read it: trimmed, an absent value is "".
+QString columnText(const QSqlQuery& query, const QString& column);
+
+// Integer of a column; an absent or non-numeric value is 0.
+qint64 columnInt(const QSqlQuery& query, const QString& column);
+
+// Escapes LIKE wildcards so typed text matches as it stands; use with ESCAPE '\'.
+QString likeLiteral(const QString& typed);
+
+// One unit of work over both database files: commits together or not at all.
+// Rolls back in the destructor unless commit() was called.
+class Transaction
+{
+public:
+    explicit Transaction(const QSqlDatabase& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    QSqlDatabase m_db;
+    bool m_done = false;
+};

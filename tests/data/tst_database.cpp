@@ -1,0 +1,123 @@
+#include "data/dataroot.h"
+#include "data/sql.h"
+#include "testenv.h"
+
+#include <QFileInfo>
+#include <QtTest>
+
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void newYearHasEmptyYearTables();
+    void filesArePrivateAndVersioned();
+    void secondYearKeepsCommonData();
+    void codeOrdersNumerically();
+    void transactionSpansBothFiles();
+    void likeLiteralMatchesTypedTextOnly_data();
+    void likeLiteralMatchesTypedTextOnly();
+    void unopenableFileIsReported();
+};
+
+void TestDatabase::newYearHasEmptyYearTables()
+{
+    TestEnv env;
+    for (const char* table : {"TableTamirat", "TablePrice", "Tablereport", "TableNemodar", "factor"})
+        QCOMPARE(scalar(env.sql(), QStringLiteral("select count(*) from %1").arg(table)).toInt(), 0);
+    for (const char* table : {"TableTamirkar", "TableSettings", "UsersAccount", "groups", "anbar"})
+        QCOMPARE(scalar(env.sql(), QStringLiteral("select count(*) from common.%1").arg(table)).toInt(), 0);
+    QCOMPARE(scalar(env.sql(), "select coalesce(max(code), 0) + 1 from TableTamirat").toLongLong(), 1);
+}
+
+void TestDatabase::filesArePrivateAndVersioned()
+{
+    TestEnv env;
+    for (const QString& path : {env.state.CommonDbPath, env.state.YearDbPath}) {
+        const QFileInfo info(path);
+        QVERIFY2(info.exists(), qPrintable(path));
+        QCOMPARE(info.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFile::Permissions());
+    }
+    QCOMPARE(scalar(env.sql(), "PRAGMA main.user_version").toInt(), 1);
+    QCOMPARE(scalar(env.sql(), "PRAGMA common.user_version").toInt(), 1);
+    QCOMPARE(scalar(env.sql(), "PRAGMA main.journal_mode").toString(), QStringLiteral("delete"));
+    QCOMPARE(scalar(env.sql(), "PRAGMA common.journal_mode").toString(), QStringLiteral("delete"));
+}
+
+void TestDatabase::secondYearKeepsCommonData()
+{
+    TestEnv env(QStringLiteral("1402"));
+    env.exec("insert into TableTamirkar(name, amount, str_amount) values ('علی', 0, '0')");
+    env.exec("insert into TableTamirat(code, devicename) values (7, 'old')");
+    env.openYear(QStringLiteral("1403"));
+    QVERIFY(QFileInfo::exists(yearDbPath(env.dir.path(), "1402")));
+    QCOMPARE(scalar(env.sql(), "select count(*) from TableTamirat").toInt(), 0);
+    QCOMPARE(scalar(env.sql(), "select name from TableTamirkar").toString(), QStringLiteral("علی"));
+    env.openYear(QStringLiteral("1402"));
+    QCOMPARE(scalar(env.sql(), "select code from TableTamirat").toInt(), 7);
+}
+
+void TestDatabase::codeOrdersNumerically()
+{
+    TestEnv env;
+    env.exec("insert into TableTamirat(code) values (9)");
+    env.exec("insert into TableTamirat(code) values (10)");
+    QCOMPARE(scalar(env.sql(), "select max(code) + 1 from TableTamirat").toLongLong(), 11);
+}
+
+void TestDatabase::transactionSpansBothFiles()
+{
+    TestEnv env;
+    env.exec("insert into TableTamirkar(name, amount, str_amount) values ('x', 100, '100')");
+    // A failure in the year file after a write to the common file undoes both.
+    env.exec("create trigger fail before insert on TablePrice begin select raise(abort, 'injected'); end");
+    try {
+        Transaction tx(env.sql());
+        runSql(env.sql(), "update TableTamirkar set amount = 0, str_amount = '0'");
+        runSql(env.sql(), "insert into TablePrice(price) values (100)");
+        tx.commit();
+        QFAIL("the injected failure did not stop the step");
+    } catch (const DbError&) {
+    }
+    QCOMPARE(scalar(env.sql(), "select amount from TableTamirkar").toLongLong(), 100);
+    QCOMPARE(scalar(env.sql(), "select count(*) from TablePrice").toInt(), 0);
+}
+
+void TestDatabase::likeLiteralMatchesTypedTextOnly_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("matches");
+    QTest::newRow("percent") << "50%" << 1;
+    QTest::newRow("underscore") << "a_b" << 1;
+    QTest::newRow("apostrophe") << "O'Neil" << 1;
+    QTest::newRow("plain") << "ab" << 0;
+}
+
+void TestDatabase::likeLiteralMatchesTypedTextOnly()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, matches);
+    TestEnv env;
+    for (const char* name : {"50%", "500", "a_b", "axb", "O'Neil"})
+        env.exec("insert into TableTamirat(customer) values (:n)", {{"n", QString::fromUtf8(name)}});
+    const int count = scalar(env.sql(), "select count(*) from TableTamirat where customer like :p escape '\\'",
+                             {{"p", "%" + likeLiteral(typed) + "%"}})
+                          .toInt();
+    QCOMPARE(count, matches);
+}
+
+void TestDatabase::unopenableFileIsReported()
+{
+    QTemporaryDir dir;
+    // A folder where the file should be cannot be opened as a database.
+    QDir(dir.path()).mkpath("DataBase/1403.db");
+    Database db(QStringLiteral("broken"));
+    QString error, failed;
+    QVERIFY(!db.open(commonDbPath(dir.path()), yearDbPath(dir.path(), "1403"), &error, &failed));
+    QCOMPARE(failed, yearDbPath(dir.path(), "1403"));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!db.isOpen());
+}
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"

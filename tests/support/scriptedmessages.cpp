@@ -1,0 +1,33 @@
+#include "scriptedmessages.h"
+
+void ScriptedMessages::show(const QString& text, Icon icon)
+{
+    shown << text;
+    shownIcons << icon;
+}
+
+bool ScriptedMessages::ask(const QString& question, Icon)
+{
+    asked << question;
+    if (answers.isEmpty()) {
+        unexpected << question;
+        return false;
+    }
+    return answers.takeFirst();
+}
+
+std::optional<QString> ScriptedMessages::input(const QString&, const QString& prompt, const QString& initial)
+{
+    prompted << prompt;
+    inputInitials << initial;
+    if (inputs.isEmpty()) {
+        unexpected << prompt;
+        return std::nullopt;
+    }
+    return inputs.takeFirst();
+}
+
+void ScriptedMessages::clear()
+{
+    *this = ScriptedMessages();
+}

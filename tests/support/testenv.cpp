@@ -1,0 +1,29 @@
+#include "testenv.h"
+
+#include "data/dataroot.h"
+#include "data/sql.h"
+
+#include <stdexcept>
+
+TestEnv::TestEnv(const QString& fiscalYear)
+{
+    if (!dir.isValid())
+        throw std::runtime_error("no temporary folder");
+    state.TodaySolarDate = QStringLiteral("1403/08/18");
+    openYear(fiscalYear);
+}
+
+void TestEnv::openYear(const QString& fiscalYear)
+{
+    QString error, failed;
+    state.CommonDbPath = commonDbPath(dir.path());
+    state.YearDbPath = yearDbPath(dir.path(), fiscalYear);
+    state.FiscalYear = fiscalYear;
+    if (!db.open(state.CommonDbPath, state.YearDbPath, &error, &failed))
+        throw std::runtime_error(("cannot open test databases: " + error).toStdString());
+}
+
+QSqlQuery TestEnv::exec(const QString& statement, const QVariantMap& params)
+{
+    return runSql(db.handle(), statement, params);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/appcontext.h"
+#include "app/programconfig.h"
+#include "app/sharedstate.h"
+#include "core/clock.h"
+#include "data/database.h"
+#include "scriptedmessages.h"
+
+#include <QTemporaryDir>
+
+class FixedClock final : public Clock
+{
+public:
+    explicit FixedClock(QDate day) : day(day) {}
+    QDate today() const override { return day; }
+    QDate day;
+};
+
+// A throw-away data root with both database files open for one fiscal year,
+// and everything a screen is handed. Today is 1403/08/18 (2024-11-08) unless changed.
+struct TestEnv
+{
+    explicit TestEnv(const QString& fiscalYear = QStringLiteral("1403"));
+
+    // Closes and reopens the files for another (or the same) fiscal year.
+    void openYear(const QString& fiscalYear);
+    QSqlDatabase sql() const { return db.handle(); }
+    // Runs a statement of the test's own fixture; fails the test loudly when it does not run.
+    QSqlQuery exec(const QString& statement, const QVariantMap& params = {});
+
+    QTemporaryDir dir;
+    SharedState state;
+    Database db{QStringLiteral("test")};
+    ScriptedMessages messages;
+    FixedClock clock{QDate(2024, 11, 8)};
+    ProgramConfig config;
+    AppContext ctx{state, db, messages, clock, config};
+};
