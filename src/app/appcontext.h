@@ -4,11 +4,14 @@
 
 class Clock;
 class Database;
+class Gsm;
 class Messages;
 class ProgramConfig;
+class ScreenRegistry;
 
 // What every screen is handed: the shared state, the one database connection,
-// the message boxes, today's source and the program's configuration.
+// the message boxes, today's source, the program's configuration, the modem
+// link and the screens of the other subsystems.
 struct AppContext
 {
     SharedState& state;
@@ -16,4 +19,6 @@ struct AppContext
     Messages& messages;
     const Clock& clock;
     const ProgramConfig& config;
+    Gsm& gsm;
+    ScreenRegistry& screens;
 };

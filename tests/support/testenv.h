@@ -2,9 +2,11 @@
 
 #include "app/appcontext.h"
 #include "app/programconfig.h"
+#include "app/screens.h"
 #include "app/sharedstate.h"
 #include "core/clock.h"
 #include "data/database.h"
+#include "recordinggsm.h"
 #include "scriptedmessages.h"
 
 #include <QTemporaryDir>
@@ -35,5 +37,7 @@ struct TestEnv
     ScriptedMessages messages;
     FixedClock clock{QDate(2024, 11, 8)};
     ProgramConfig config;
-    AppContext ctx{state, db, messages, clock, config};
+    RecordingGsm gsm;
+    ScreenRegistry screens;
+    AppContext ctx{state, db, messages, clock, config, gsm, screens};
 };

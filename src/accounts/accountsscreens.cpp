@@ -1,0 +1,6 @@
+#include "app/screens.h"
+
+void registerAccountsScreens(ScreenRegistry& screens)
+{
+    Q_UNUSED(screens);
+}
