@@ -1,5 +1,7 @@
 #include "app/rights.h"
 
+#include "app/sharedstate.h"
+
 #include <QApplication>
 #include <QSqlQuery>
 #include <QWidget>
@@ -46,4 +48,12 @@ std::array<bool, 20> rightsOf(const QSqlQuery& userRow)
     for (int i = 0; i < 20; ++i)
         rights[size_t(i)] = userRow.value(QStringLiteral("chk%1").arg(i + 1)).toInt() != 0;
     return rights;
+}
+
+void user_access(SharedState& state, const QSqlQuery& userRow)
+{
+    state.Rights = rightsOf(userRow);
+    state.CanBackup = state.hasRight(18);
+    state.CanRestore = state.hasRight(19);
+    applyRightsEverywhere(state.Rights);
 }

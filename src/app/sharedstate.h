@@ -55,6 +55,8 @@ struct SharedState
     QString ReportFromKey;
     QString ReportToKey;
     int AccountListFilter = 1;
+    // Name chosen in the account customer picker; empty when it was closed without a choice.
+    QString PickedAccountName;
 
     bool hasRight(int right) const { return right >= 1 && right <= 20 && Rights[size_t(right - 1)]; }
 };
