@@ -1,0 +1,31 @@
+#pragma once
+
+#include "jobs/jobdialog.h"
+
+struct Job;
+class DescriptionEdit;
+class MoneyEdit;
+class SolarDatePicker;
+
+// Hands the selected job's device back: date, note and the money taken at
+// the counter.
+class DeliveryDialog : public JobDialog
+{
+    Q_OBJECT
+public:
+    explicit DeliveryDialog(AppContext& ctx, QWidget* parent = nullptr);
+
+    // Reads JobPaidSum, which the register has just set.
+    void prepare(const Job& job);
+
+public Q_SLOTS:
+    void save() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    MoneyEdit* m_amount;
+    SolarDatePicker* m_date;
+    DescriptionEdit* m_note;
+};

@@ -1,0 +1,54 @@
+#include "jobs/deliveryservice.h"
+
+#include "accounts/settlement.h"
+#include "data/sql.h"
+#include "jobs/jobmessages.h"
+#include "jobs/stepchecks.h"
+
+std::optional<QString> DeliveryService::check(const DeliveredJob& job, const DeliveryInput& input) const
+{
+    if (const auto bad = stepchecks::badAmount(input.amount))
+        return bad;
+    if (stepchecks::amount(input.amount) > job.price)
+        return jobmsg::kAboveFee;
+    if (input.dateDelivered.trimmed().isEmpty())
+        return jobmsg::kNoDateDelivered;
+    return stepchecks::badDate(input.dateDelivered);
+}
+
+bool DeliveryService::belongsInPayments(const DeliveredJob& job, const DeliveryInput& input)
+{
+    return job.paidSum != 0 && !input.amount.trimmed().isEmpty();
+}
+
+bool DeliveryService::booksCounterPayment(const DeliveredJob& job, const DeliveryInput& input)
+{
+    return job.paidSum == 0 && !input.amount.trimmed().isEmpty();
+}
+
+void DeliveryService::save(const DeliveredJob& job, const DeliveryInput& input) const
+{
+    const QString id = job.id.trimmed();
+    const QString date = input.dateDelivered.trimmed();
+    const qint64 key = stepchecks::dateKey(date);
+    Transaction tx(m_db);
+    runSql(m_db,
+           QStringLiteral("update TableTamirat set date_tahvil=:date, dtv=:key, descr_tahvil=:note where id=:id"),
+           {{QStringLiteral("date"), date},
+            {QStringLiteral("key"), key},
+            {QStringLiteral("note"), input.note.trimmed()},
+            {QStringLiteral("id"), id}});
+    if (booksCounterPayment(job, input)) {
+        runSql(m_db,
+               QStringLiteral("insert into TablePrice(id_tamirat, tamirkar_id, ddate, dd, price, st_price)"
+                              " values (:id, :account, :date, :key, :price, :st_price)"),
+               {{QStringLiteral("id"), id},
+                {QStringLiteral("account"), job.accountId.trimmed()},
+                {QStringLiteral("date"), date},
+                {QStringLiteral("key"), key},
+                {QStringLiteral("price"), stepchecks::amount(input.amount)},
+                {QStringLiteral("st_price"), input.amount.trimmed()}});
+        calcu(m_db, id);
+    }
+    tx.commit();
+}

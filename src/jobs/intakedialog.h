@@ -1,0 +1,43 @@
+#pragma once
+
+#include "jobs/jobdialog.h"
+
+struct Job;
+class DescriptionEdit;
+class DigitEdit;
+class NameList;
+class PersianEdit;
+class SolarDatePicker;
+
+// Receives a device as a new job, or edits the intake data of the selected
+// job, as EditMode says.
+class IntakeDialog : public JobDialog
+{
+    Q_OBJECT
+public:
+    explicit IntakeDialog(AppContext& ctx, QWidget* parent = nullptr);
+
+    // Both throw DbError when the proposal or the account names cannot be read.
+    void prepareNew();
+    void prepareEdit(const Job& job);
+
+public Q_SLOTS:
+    void save() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void reset(const QString& caption, const QString& saveCaption);
+    bool lookUpEarlierJob();
+    bool lookUpCustomerByPhone();
+
+    DigitEdit* m_code;
+    DigitEdit* m_oldCode;
+    PersianEdit* m_device;
+    NameList* m_account;
+    DigitEdit* m_phone;
+    PersianEdit* m_customer;
+    SolarDatePicker* m_date;
+    DescriptionEdit* m_fault;
+};

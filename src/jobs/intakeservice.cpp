@@ -1,0 +1,69 @@
+#include "jobs/intakeservice.h"
+
+#include "app/appcontext.h"
+#include "data/database.h"
+#include "data/sql.h"
+#include "jobs/job.h"
+#include "jobs/jobmessages.h"
+#include "jobs/jobsrepository.h"
+#include "jobs/stepchecks.h"
+
+std::optional<QString> IntakeService::check(const IntakeInput& input) const
+{
+    if (input.deviceName.trimmed().isEmpty())
+        return jobmsg::kNoDeviceName;
+    if (input.customer.trimmed().isEmpty() && input.phone.trimmed().isEmpty() &&
+        input.accountName.trimmed().isEmpty())
+        return jobmsg::kNoCustomer;
+    if (input.dateReceived.trimmed().isEmpty())
+        return jobmsg::kNoDateReceived;
+    if (input.fault.trimmed().isEmpty())
+        return jobmsg::kNoFault;
+    // A code that is not a number would sort after every numbered job and
+    // spoil the next proposal, so it is refused rather than stored.
+    bool numeric = false;
+    input.code.trimmed().toLongLong(&numeric);
+    if (!numeric)
+        return jobmsg::kBadCode;
+    return stepchecks::badDate(input.dateReceived);
+}
+
+void IntakeService::save(const IntakeInput& input)
+{
+    const QSqlDatabase db = m_ctx.db.handle();
+    SharedState& state = m_ctx.state;
+    const QVariantMap values = {
+        {QStringLiteral("code"), input.code.trimmed().toLongLong()},
+        {QStringLiteral("old_code"), input.oldCode.trimmed()},
+        {QStringLiteral("devicename"), input.deviceName.trimmed()},
+        {QStringLiteral("customer"), input.customer.trimmed()},
+        {QStringLiteral("tamirkar_id"), JobsRepository(db).accountIdByName(input.accountName)},
+        {QStringLiteral("tamirkar_name"), input.accountName.trimmed()},
+        {QStringLiteral("phone"), input.phone.trimmed()},
+        {QStringLiteral("date_daryaft"), input.dateReceived.trimmed()},
+        {QStringLiteral("dd"), stepchecks::dateKey(input.dateReceived)},
+        {QStringLiteral("descr_kharabi"), input.fault.trimmed()},
+    };
+    if (state.EditMode == 1) {
+        QVariantMap row = values;
+        row.insert(QStringLiteral("status"), jobstatus::kReceived);
+        runSql(db,
+               QStringLiteral("insert into TableTamirat(code, old_code, devicename, customer, tamirkar_id,"
+                              " tamirkar_name, phone, date_daryaft, dd, descr_kharabi, status)"
+                              " values (:code, :old_code, :devicename, :customer, :tamirkar_id,"
+                              " :tamirkar_name, :phone, :date_daryaft, :dd, :descr_kharabi, :status)"),
+               row);
+    } else {
+        QVariantMap row = values;
+        row.insert(QStringLiteral("id"), state.SelectedId.trimmed());
+        runSql(db,
+               QStringLiteral("update TableTamirat set code=:code, old_code=:old_code, devicename=:devicename,"
+                              " customer=:customer, tamirkar_id=:tamirkar_id, tamirkar_name=:tamirkar_name,"
+                              " phone=:phone, date_daryaft=:date_daryaft, descr_kharabi=:descr_kharabi, dd=:dd"
+                              " where id=:id"),
+               row);
+    }
+    state.SelectedJobCode = input.code.trimmed();
+    state.SelectedAccountName = input.accountName.trimmed();
+    state.SelectedPhone = input.phone.trimmed();
+}

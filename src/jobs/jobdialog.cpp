@@ -1,0 +1,78 @@
+#include "jobs/jobdialog.h"
+
+#include "app/appcontext.h"
+#include "app/messages.h"
+#include "jobs/guarded.h"
+#include "jobs/jobmessages.h"
+#include "jobs/sms/gsm.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+JobDialog::JobDialog(AppContext& ctx, const QString& objectName, const QString& caption, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctx(ctx)
+{
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    setLayoutDirection(Qt::RightToLeft);
+    setModal(true);
+
+    auto* outer = new QVBoxLayout(this);
+    m_form = new QGridLayout;
+    outer->addLayout(m_form);
+
+    m_save = new QPushButton(QStringLiteral("ذخیره"), this);
+    m_save->setObjectName(QStringLiteral("SpeedButton5"));
+    m_save->setAutoDefault(false);
+    auto* cancel = new QPushButton(QStringLiteral("انصراف"), this);
+    cancel->setObjectName(QStringLiteral("SpeedButton6"));
+    cancel->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_save);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+    outer->addLayout(buttons);
+
+    connect(m_save, &QPushButton::clicked, this, &JobDialog::save);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void JobDialog::done(int result)
+{
+    m_ctx.gsm.close_gsm();
+    QDialog::done(result);
+}
+
+QLabel* JobDialog::addField(int row, int column, const QString& label, QWidget* field, const QString& unit)
+{
+    auto* caption = new QLabel(label, this);
+    caption->setBuddy(field);
+    m_form->addWidget(caption, row, column * 3);
+    m_form->addWidget(field, row, column * 3 + 1);
+    if (!unit.isEmpty())
+        m_form->addWidget(new QLabel(unit, this), row, column * 3 + 2);
+    return caption;
+}
+
+void JobDialog::addWide(int row, const QString& label, QWidget* field)
+{
+    m_form->addWidget(new QLabel(label, this), row, 0, Qt::AlignTop);
+    m_form->addWidget(field, row, 1, 1, 5);
+}
+
+bool JobDialog::refused(const std::optional<QString>& message)
+{
+    if (!message)
+        return false;
+    m_ctx.messages.show(*message, Messages::Icon::None);
+    return true;
+}
+
+bool JobDialog::written(const std::function<void()>& write)
+{
+    return guarded(m_ctx.messages, jobmsg::kSaveFailed, write);
+}

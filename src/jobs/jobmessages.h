@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+// What the register and the job dialogs tell the user.
+namespace jobmsg {
+inline const QString kConfirmDelete = QStringLiteral("آیا میخواهید این اطلاعات را حذف کنید؟");
+inline const QString kDeletePaymentsFirst = QStringLiteral("ابتدا پرداختیها را باید حذف کنید");
+inline const QString kAlreadyRepaired = QStringLiteral("این دستگاه قبلا تعمیر شده آیا میخواهید ادامه دهید؟");
+inline const QString kOutcomeUnknown = QStringLiteral("این دستگاه هنوز وضعیتش مشخص نشده");
+inline const QString kAlreadyDelivered = QStringLiteral("این دستگاه قبلا تحویل داده شده آیا میخواهید ادامه دهید؟");
+inline const QString kReturned = QStringLiteral("این دستگاه برگشت داده شده");
+inline const QString kNotRepaired = QStringLiteral("این دستگاه هنوز تعمیر نشده");
+
+inline const QString kNoDeviceName = QStringLiteral("لطفا نام دستگاه را وارد نمایید");
+inline const QString kNoCustomer =
+    QStringLiteral("لطفا نام مشتری بهمراه شماره تماس و یا نام تعمیرکار را وارد نمایید");
+inline const QString kNoDateReceived = QStringLiteral("لطفا تاریخ دریافت دستگاه را مشخص نمایید");
+inline const QString kNoFault = QStringLiteral("لطفا شرح خرابی دستگاه را مختصر وارد نمایید");
+inline const QString kBadCode = QStringLiteral("لطفا کد را بصورت عدد وارد نمایید");
+
+inline const QString kNoFee = QStringLiteral("لطفا دستمزد تعمیر را مشخص نمایید");
+inline const QString kNoCost = QStringLiteral("لطفا هزینه تعمیر را مشخص نمایید");
+inline const QString kNoDateRepaired = QStringLiteral("لطفا تاریخ تعمیر دستگاه را مشخص نمایید");
+inline const QString kNoRepairDescription = QStringLiteral("لطفا شرح تعمیر دستگاه را مختصر وارد نمایید");
+
+inline const QString kNoDateReturned = QStringLiteral("لطفا تاریخ عدم تعمیر دستگاه را مشخص نمایید");
+inline const QString kNoReturnReason = QStringLiteral("لطفا شرح عدم تعمیر دستگاه را مختصر وارد نمایید");
+
+inline const QString kAboveFee = QStringLiteral("بیش از مبلغ تعمیر نمیتوانید دریافت نمایید");
+inline const QString kNoDateDelivered = QStringLiteral("لطفا تاریخ تحویل  دستگاه را مشخص نمایید");
+inline const QString kUsePayments = QStringLiteral("لطفا در بخش پرداخت مبلغ اقدام نمایید");
+
+inline const QString kBadAmount = QStringLiteral("لطفا مبلغ را بصورت عدد وارد نمایید");
+inline const QString kBadDate = QStringLiteral("تاریخ وارد شده معتبر نیست");
+inline const QString kSaveFailed = QStringLiteral("ذخیره اطلاعات انجام نشد و هیچ تغییری ثبت نگردید");
+inline const QString kDeleteFailed = QStringLiteral("حذف اطلاعات انجام نشد");
+inline const QString kReadFailed = QStringLiteral("خواندن اطلاعات از بانک اطلاعاتی انجام نشد");
+
+inline const QString kPleaseWait = QStringLiteral("لطفا چند لحظه منتظر بمانید...");
+} // namespace jobmsg

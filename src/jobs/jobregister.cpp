@@ -1,0 +1,481 @@
+#include "jobs/jobregister.h"
+
+#include "app/appcontext.h"
+#include "app/input/fields.h"
+#include "app/messages.h"
+#include "app/rights.h"
+#include "app/screens.h"
+#include "app/today.h"
+#include "data/database.h"
+#include "data/sql.h"
+#include "jobs/deliverydialog.h"
+#include "jobs/guarded.h"
+#include "jobs/intakedialog.h"
+#include "jobs/job.h"
+#include "jobs/joblistmodel.h"
+#include "jobs/jobmessages.h"
+#include "jobs/jobsrepository.h"
+#include "jobs/repairdialog.h"
+#include "jobs/returndialog.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+static void loadJobIcons()
+{
+    Q_INIT_RESOURCE(jobsicons);
+}
+
+namespace {
+const QString kCaption = QStringLiteral("لیست نعمیرات");
+} // namespace
+
+JobRegister::JobRegister(AppContext& ctx, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_ctx(ctx), m_model(new JobListModel(this)), m_runDialog([](QDialog& dialog) { return dialog.exec(); })
+{
+    loadJobIcons();
+    setObjectName(QStringLiteral("FormTamirat"));
+    setWindowTitle(kCaption);
+    setLayoutDirection(Qt::RightToLeft);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* searchRow = new QHBoxLayout;
+    auto* searchLabel = new QLabel(QStringLiteral("جستجو:"), this);
+    searchLabel->setObjectName(QStringLiteral("Label1"));
+    m_search = new PersianEdit(this);
+    m_search->setObjectName(QStringLiteral("Edit1"));
+    m_search->installEventFilter(this);
+    searchRow->addWidget(searchLabel);
+    searchRow->addWidget(m_search, 1);
+    layout->addLayout(searchRow);
+
+    buildButtons();
+
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setModel(m_model);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setShowGrid(true);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    m_grid->verticalHeader()->setDefaultSectionSize(24);
+    m_grid->verticalHeader()->setFixedWidth(14);
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->installEventFilter(this);
+    connect(m_grid, &QTableView::clicked, this, &JobRegister::showFault);
+    layout->addWidget(m_grid, 1);
+
+    auto* faultRow = new QHBoxLayout;
+    auto* faultLabel = new QLabel(QStringLiteral("شرح خرابی:"), this);
+    faultLabel->setObjectName(QStringLiteral("Label2"));
+    m_fault = new QPlainTextEdit(this);
+    m_fault->setObjectName(QStringLiteral("RichEdit1"));
+    m_fault->setFixedHeight(70);
+    faultRow->addWidget(faultLabel, 0, Qt::AlignTop);
+    faultRow->addWidget(m_fault, 1);
+    layout->addLayout(faultRow);
+
+    buildMenu();
+    setFixedSize(1440, 720);
+}
+
+JobRegister::~JobRegister() = default;
+
+QToolButton* JobRegister::addButton(const char* name, const char* icon, const QString& hint,
+                                    void (JobRegister::*slot)())
+{
+    auto* button = new QToolButton(this);
+    button->setObjectName(QLatin1String(name));
+    button->setIcon(QIcon(QStringLiteral(":/jobs/icons/%1.svg").arg(QLatin1String(icon))));
+    button->setIconSize(QSize(32, 32));
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    connect(button, &QToolButton::clicked, this, slot);
+    return button;
+}
+
+void JobRegister::buildButtons()
+{
+    // Right to left: new, edit, repair, return, contact, delivery, payments, receipt, filter, delete.
+    const QList<QToolButton*> buttons = {
+        addButton("SpeedButton1", "newjob", QStringLiteral("دستگاه جديد"), &JobRegister::newJob),
+        addButton("SpeedButton2", "edit", QStringLiteral("اصلاح اطلاعات"), &JobRegister::editJob),
+        addButton("SpeedButton3", "repair", QStringLiteral("تعمير دستگاه"), &JobRegister::repairJob),
+        addButton("SpeedButton7", "return", QStringLiteral("عدم تعمیر دستگاه"), &JobRegister::returnJob),
+        addButton("SpeedButton4", "contact", QStringLiteral("تماس با مشتري"), &JobRegister::contactCustomer),
+        addButton("SpeedButton5", "deliver", QStringLiteral("تحويل دستگاه"), &JobRegister::deliverJob),
+        addButton("SpeedButton6", "payments", QStringLiteral("دريافت مبلغ"), &JobRegister::takePayments),
+        addButton("SpeedButton10", "receipt", QStringLiteral("فاکتور"), &JobRegister::printReceipt),
+        addButton("SpeedButton8", "filter", QStringLiteral("فیلتر"), &JobRegister::filterByAccount),
+        addButton("SpeedButton9", "delete", QStringLiteral("حذف"), &JobRegister::deleteJob),
+    };
+    auto* row = new QHBoxLayout;
+    for (QToolButton* button : buttons)
+        row->addWidget(button);
+    row->addStretch();
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+}
+
+void JobRegister::buildMenu()
+{
+    struct Entry
+    {
+        const char* name;
+        const char* caption;
+        Qt::Key key;
+        const char* button;
+    };
+    static const Entry entries[] = {
+        {"N1", "دستگاه جدید", Qt::Key_F1, "SpeedButton1"},
+        {"N2", "اصلاح دستگاه", Qt::Key_F2, "SpeedButton2"},
+        {"N3", "تعمیر دستگاه", Qt::Key_F3, "SpeedButton3"},
+        {"N4", "مشاهده شماره تماس", Qt::Key_F4, "SpeedButton4"},
+        {"N5", "تحویل دستگاه", Qt::Key_F5, "SpeedButton5"},
+        {"N6", "دریافت مبلغ", Qt::Key_F6, "SpeedButton6"},
+        {"N7", "برگشت دستگاه", Qt::Key_F7, "SpeedButton7"},
+        {"N8", "فیلتر براساس تعمیرکار", Qt::Key_F8, "SpeedButton8"},
+        {"N9", "حذف اطلاعات", Qt::Key_F9, "SpeedButton9"},
+    };
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("PopupMenu1"));
+    for (const Entry& entry : entries) {
+        QAction* action = m_menu->addAction(QString::fromUtf8(entry.caption));
+        action->setObjectName(QLatin1String(entry.name));
+        action->setShortcut(QKeySequence(entry.key));
+        action->setShortcutContext(Qt::WindowShortcut);
+        auto* button = findChild<QToolButton*>(QLatin1String(entry.button));
+        // A key or entry does what its button does, and only while the button is enabled.
+        connect(action, &QAction::triggered, button, [button] {
+            if (button->isEnabled())
+                button->click();
+        });
+        addAction(action);
+    }
+    QAction* closeAction = m_menu->addAction(QStringLiteral("بستن"));
+    closeAction->setObjectName(QStringLiteral("N10"));
+    closeAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    closeAction->setShortcutContext(Qt::WindowShortcut);
+    connect(closeAction, &QAction::triggered, this, &QDialog::reject);
+    addAction(closeAction);
+
+    for (QWidget* area : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_grid), static_cast<QWidget*>(m_fault)}) {
+        area->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(area, &QWidget::customContextMenuRequested, this,
+                [this, area](const QPoint& at) { m_menu->popup(area->mapToGlobal(at)); });
+    }
+}
+
+void JobRegister::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        activate();
+}
+
+void JobRegister::activate()
+{
+    applyRights(this, m_ctx.state.Rights);
+    m_search->clear();
+    ViewTT();
+    for (int column = 0; column < kJobGridColumns; ++column)
+        m_grid->setColumnWidth(column, kJobGridWidths[column]);
+    for (int column = kJobGridColumns; column < m_model->columnCount(); ++column)
+        m_grid->setColumnHidden(column, true);
+}
+
+void JobRegister::display(const JobListQuery& query)
+{
+    m_model->load(m_ctx.db.handle(), query);
+    for (int column = kJobGridColumns; column < m_model->columnCount(); ++column)
+        m_grid->setColumnHidden(column, true);
+    selectRow(0);
+}
+
+void JobRegister::ViewTT()
+{
+    const QString text = m_search->text().trimmed();
+    try {
+        if (text.isEmpty()) {
+            display(allJobsQuery());
+            showFault();
+            m_grid->setFocus();
+            return;
+        }
+        display(searchJobsQuery(m_ctx.db.handle(), text, JobSearch::Reload));
+        showFault();
+    } catch (const DbError& error) {
+        // The list keeps what it showed; nothing was changed by a search.
+        qWarning("job list not reloaded: %s", error.what());
+    }
+}
+
+void JobRegister::liveSearch()
+{
+    try {
+        display(searchJobsQuery(m_ctx.db.handle(), m_search->text().trimmed(), JobSearch::Live));
+    } catch (const DbError& error) {
+        qWarning("live search failed: %s", error.what());
+        ViewTT();
+    }
+}
+
+bool JobRegister::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched == m_search) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_grid->setFocus();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyRelease) {
+        if (watched == m_search)
+            liveSearch();
+        else if (watched == m_grid)
+            showFault();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void JobRegister::selectRow(int row)
+{
+    if (!m_model->reach(row))
+        return;
+    // Straight through the selection model: the view's own row selection looks
+    // for a column at the viewport's edge, which a window not laid out yet lacks.
+    const QModelIndex index = m_model->index(row, 0);
+    m_grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                         QItemSelectionModel::Rows);
+    m_grid->scrollTo(index);
+}
+
+int JobRegister::currentRecNo() const
+{
+    const QModelIndex current = m_grid->currentIndex();
+    return current.isValid() ? current.row() + 1 : 0;
+}
+
+bool JobRegister::selectedJob(Job* job) const
+{
+    const int recNo = currentRecNo();
+    if (recNo == 0)
+        return false;
+    *job = Job::fromRecord(m_model->record(recNo - 1));
+    return true;
+}
+
+void JobRegister::showFault()
+{
+    Job job;
+    m_fault->setPlainText(selectedJob(&job) ? job.faultDescription : QString());
+}
+
+void JobRegister::handOver(const Job& job)
+{
+    SharedState& state = m_ctx.state;
+    state.SelectedId = job.id;
+    state.SelectedJobCode = job.code;
+    state.SelectedAccountName = job.accountName;
+    state.SelectedAccountId = job.accountId;
+    if (job.accountName.isEmpty())
+        state.SelectedPhone = job.phone;
+    state.JobPrice = job.priceAmount();
+    state.SavedRecNo = currentRecNo();
+}
+
+void JobRegister::restoreCursor()
+{
+    const int saved = m_ctx.state.SavedRecNo;
+    if (m_model->reach(saved - 1))
+        selectRow(saved - 1);
+    else if (m_model->reach(saved - 2))
+        selectRow(saved - 2);
+}
+
+int JobRegister::runJobDialog(QDialog& dialog)
+{
+    const int result = m_runDialog(dialog);
+    if (result == QDialog::Accepted)
+        ViewTT();
+    return result;
+}
+
+bool JobRegister::readFor(const std::function<void()>& read)
+{
+    return guarded(m_ctx.messages, jobmsg::kReadFailed, read);
+}
+
+bool JobRegister::readPaidSum(const Job& job)
+{
+    return readFor([this, &job] { m_ctx.state.JobPaidSum = JobsRepository(m_ctx.db.handle()).paidSum(job.id); });
+}
+
+void JobRegister::newJob()
+{
+    refreshToday(m_ctx);
+    m_ctx.state.EditMode = 1;
+    IntakeDialog dialog(m_ctx, this);
+    if (readFor([&dialog] { dialog.prepareNew(); }))
+        runJobDialog(dialog);
+}
+
+void JobRegister::editJob()
+{
+    Job job;
+    if (!selectedJob(&job))
+        return;
+    refreshToday(m_ctx);
+    handOver(job);
+    m_ctx.state.EditMode = 2;
+    IntakeDialog dialog(m_ctx, this);
+    if (!readFor([&dialog, &job] { dialog.prepareEdit(job); }))
+        return;
+    runJobDialog(dialog);
+    restoreCursor();
+}
+
+void JobRegister::repairJob()
+{
+    Job job;
+    if (!selectedJob(&job))
+        return;
+    refreshToday(m_ctx);
+    if (!job.dateRepaired.isEmpty() && !m_ctx.messages.ask(jobmsg::kAlreadyRepaired, Messages::Icon::Information))
+        return;
+    handOver(job);
+    RepairDialog dialog(m_ctx, this);
+    dialog.prepare(job);
+    runJobDialog(dialog);
+    restoreCursor();
+}
+
+void JobRegister::returnJob()
+{
+    Job job;
+    if (!selectedJob(&job))
+        return;
+    refreshToday(m_ctx);
+    handOver(job);
+    if (!readPaidSum(job))
+        return;
+    ReturnDialog dialog(m_ctx, this);
+    dialog.prepare(job);
+    runJobDialog(dialog);
+    restoreCursor();
+}
+
+void JobRegister::contactCustomer()
+{
+    Job job;
+    if (!selectedJob(&job))
+        return;
+    handOver(job);
+    m_ctx.screens.open(QStringLiteral("Formcall"), m_ctx, this);
+}
+
+void JobRegister::deliverJob()
+{
+    Job job;
+    if (!selectedJob(&job))
+        return;
+    refreshToday(m_ctx);
+    if (job.dateRepaired.isEmpty() && job.dateReturned.isEmpty()) {
+        m_ctx.messages.show(jobmsg::kOutcomeUnknown, Messages::Icon::None);
+        return;
+    }
+    if (!job.dateDelivered.isEmpty() && !m_ctx.messages.ask(jobmsg::kAlreadyDelivered, Messages::Icon::Information))
+        return;
+    handOver(job);
+    if (!readPaidSum(job))
+        return;
+    DeliveryDialog dialog(m_ctx, this);
+    dialog.prepare(job);
+    runJobDialog(dialog);
+    restoreCursor();
+}
+
+void JobRegister::takePayments()
+{
+    Job job;
+    if (!selectedJob(&job))
+        return;
+    refreshToday(m_ctx);
+    handOver(job);
+    const bool walletRead = readFor([this, &job] {
+        const JobsRepository::Wallet wallet = JobsRepository(m_ctx.db.handle()).accountWallet(job.accountId);
+        m_ctx.state.AccountWallet = wallet.amount;
+        m_ctx.state.AccountWalletText = wallet.text;
+    });
+    if (!walletRead)
+        return;
+    m_ctx.screens.open(QStringLiteral("FormPrice"), m_ctx, this);
+    ViewTT();
+    restoreCursor();
+}
+
+void JobRegister::printReceipt()
+{
+    Job job;
+    if (!selectedJob(&job))
+        return;
+    if (!job.dateReturned.isEmpty()) {
+        m_ctx.messages.show(jobmsg::kReturned, Messages::Icon::None);
+        return;
+    }
+    if (job.dateRepaired.isEmpty()) {
+        m_ctx.messages.show(jobmsg::kNotRepaired, Messages::Icon::None);
+        return;
+    }
+    handOver(job);
+    m_ctx.screens.open(QStringLiteral("Receipt"), m_ctx, this);
+}
+
+void JobRegister::filterByAccount()
+{
+    m_ctx.state.PickedAccountName.clear();
+    m_ctx.screens.open(QStringLiteral("Formlist_tamirkaran"), m_ctx, this);
+    const QString picked = m_ctx.state.PickedAccountName.trimmed();
+    if (picked.isEmpty())
+        return;
+    m_search->setText(picked);
+    try {
+        display(accountJobsQuery(picked));
+    } catch (const DbError& error) {
+        qWarning("account filter failed: %s", error.what());
+        ViewTT();
+    }
+}
+
+void JobRegister::deleteJob()
+{
+    Job job;
+    if (!selectedJob(&job))
+        return;
+    if (!m_ctx.messages.ask(jobmsg::kConfirmDelete, Messages::Icon::Information))
+        return;
+    m_ctx.state.SelectedId = job.id;
+    const JobsRepository repository(m_ctx.db.handle());
+    bool hasPayments = true;
+    if (!readFor([&] { hasPayments = repository.hasPayments(job.id); }))
+        return;
+    if (hasPayments) {
+        m_ctx.messages.show(jobmsg::kDeletePaymentsFirst, Messages::Icon::None);
+        return;
+    }
+    m_ctx.state.SavedRecNo = currentRecNo();
+    if (!guarded(m_ctx.messages, jobmsg::kDeleteFailed, [&] { repository.deleteJob(job.id); }))
+        return;
+    ViewTT();
+    restoreCursor();
+}

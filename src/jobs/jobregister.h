@@ -1,0 +1,80 @@
+#pragma once
+
+#include "jobs/jobsearch.h"
+
+#include <QDialog>
+#include <functional>
+
+struct AppContext;
+struct Job;
+class JobListModel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QTableView;
+class QToolButton;
+
+// The shop's working screen: every job of the fiscal year, highest code
+// first, with a button, a popup-menu entry and a function key for each step
+// of a job's life. It hands the selected job to the step's dialog through the
+// shared state and puts the cursor back afterwards.
+class JobRegister : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit JobRegister(AppContext& ctx, QWidget* parent = nullptr);
+    ~JobRegister() override;
+
+    // Shows a prepared job dialog modally and returns its result. Tests
+    // replace it to fill and save the dialog without entering an event loop.
+    using DialogRunner = std::function<int(QDialog&)>;
+    void setDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
+
+    // Reloads the list from the search box, matching at the start of each column.
+    void ViewTT();
+    // The search on each keystroke, matching inside names as well.
+    void liveSearch();
+
+    // 1 = first row; 0 when the list is empty.
+    int currentRecNo() const;
+    JobListModel* jobs() const { return m_model; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildButtons();
+    QToolButton* addButton(const char* name, const char* icon, const QString& hint, void (JobRegister::*slot)());
+    void buildMenu();
+    void activate();
+    void display(const JobListQuery& query);
+    void selectRow(int row);
+    void showFault();
+    bool selectedJob(Job* job) const;
+    void handOver(const Job& job);
+    void restoreCursor();
+    int runJobDialog(QDialog& dialog);
+    // Runs a read the step needs; a database failure is shown and reported as false.
+    bool readFor(const std::function<void()>& read);
+    bool readPaidSum(const Job& job);
+
+    void newJob();
+    void editJob();
+    void repairJob();
+    void returnJob();
+    void contactCustomer();
+    void deliverJob();
+    void takePayments();
+    void printReceipt();
+    void filterByAccount();
+    void deleteJob();
+
+    AppContext& m_ctx;
+    JobListModel* m_model;
+    QLineEdit* m_search;
+    QTableView* m_grid;
+    QPlainTextEdit* m_fault;
+    QMenu* m_menu;
+    DialogRunner m_runDialog;
+};

@@ -1,0 +1,80 @@
+#include "jobs/jobsrepository.h"
+
+#include "data/sql.h"
+
+#include <QSqlRecord>
+
+qint64 JobsRepository::proposedCode() const
+{
+    return scalar(m_db, QStringLiteral("select max(code) from TableTamirat")).toLongLong() + 1;
+}
+
+std::optional<Job> JobsRepository::firstJob(const QString& where, const QVariant& value) const
+{
+    QSqlQuery query =
+        runSql(m_db, QStringLiteral("select * from TableTamirat where %1 order by id limit 1").arg(where),
+               {{QStringLiteral("p1"), value}});
+    if (!query.next())
+        return std::nullopt;
+    return Job::fromRecord(query.record());
+}
+
+std::optional<Job> JobsRepository::jobById(const QString& id) const
+{
+    return firstJob(QStringLiteral("id=:p1"), id.trimmed());
+}
+
+std::optional<Job> JobsRepository::jobByCode(const QString& code) const
+{
+    return firstJob(QStringLiteral("code=:p1"), code.trimmed());
+}
+
+QString JobsRepository::customerByPhone(const QString& phone) const
+{
+    const std::optional<Job> job = firstJob(QStringLiteral("phone=:p1"), phone.trimmed());
+    return job ? job->customer : QString();
+}
+
+qint64 JobsRepository::paidSum(const QString& jobId) const
+{
+    return scalar(m_db, QStringLiteral("select sum(price) as sumprice from TablePrice where id_tamirat=:p1"),
+                  {{QStringLiteral("p1"), jobId.trimmed()}})
+        .toLongLong();
+}
+
+bool JobsRepository::hasPayments(const QString& jobId) const
+{
+    return scalar(m_db, QStringLiteral("select 1 from TablePrice where id_tamirat=:p1 limit 1"),
+                  {{QStringLiteral("p1"), jobId.trimmed()}})
+        .isValid();
+}
+
+void JobsRepository::deleteJob(const QString& jobId) const
+{
+    runSql(m_db, QStringLiteral("delete from TableTamirat where id=:p1"), {{QStringLiteral("p1"), jobId.trimmed()}});
+}
+
+QStringList JobsRepository::accountNames() const
+{
+    QSqlQuery query = runSql(m_db, QStringLiteral("select name from TableTamirkar order by name"));
+    QStringList names;
+    while (query.next())
+        names << query.value(0).toString().trimmed();
+    return names;
+}
+
+QString JobsRepository::accountIdByName(const QString& name) const
+{
+    return scalar(m_db, QStringLiteral("select id from TableTamirkar where name=:p1 order by id limit 1"),
+                  {{QStringLiteral("p1"), name.trimmed()}})
+        .toString();
+}
+
+JobsRepository::Wallet JobsRepository::accountWallet(const QString& accountId) const
+{
+    QSqlQuery query = runSql(m_db, QStringLiteral("select amount, str_amount from TableTamirkar where id=:p1"),
+                             {{QStringLiteral("p1"), accountId.trimmed()}});
+    if (!query.next())
+        return {};
+    return {columnInt(query, QStringLiteral("amount")), columnText(query, QStringLiteral("str_amount"))};
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "data/sql.h"
+#include "testenv.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVariantMap>
+
+// Jobs and payment rows written straight into a test's year database.
+inline QString addJob(TestEnv& env, const QVariantMap& columns)
+{
+    QStringList names, params;
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
+        names << it.key();
+        params << QLatin1Char(':') + it.key();
+    }
+    env.exec(QStringLiteral("insert into TableTamirat(%1) values (%2)").arg(names.join(','), params.join(',')),
+             columns);
+    return scalar(env.sql(), QStringLiteral("select max(id) from TableTamirat")).toString();
+}
+
+inline void addPayment(TestEnv& env, const QString& jobId, qint64 amount, int kind = 0)
+{
+    env.exec(QStringLiteral("insert into TablePrice(id_tamirat, typeprice, price, st_price) values (:j, :k, :p, :s)"),
+             {{"j", jobId}, {"k", kind}, {"p", amount}, {"s", QString::number(amount)}});
+}
+
+inline QString addAccount(TestEnv& env, const QString& name, const QString& phone1 = QString(), qint64 wallet = 0)
+{
+    env.exec(QStringLiteral("insert into TableTamirkar(name, phone1, amount, str_amount) values (:n, :p, :a, :s)"),
+             {{"n", name}, {"p", phone1}, {"a", wallet}, {"s", QString::number(wallet)}});
+    return scalar(env.sql(), QStringLiteral("select max(id) from TableTamirkar")).toString();
+}
+
+inline QVariant jobColumn(TestEnv& env, const QString& id, const QString& column)
+{
+    return scalar(env.sql(), QStringLiteral("select %1 from TableTamirat where id=:id").arg(column), {{"id", id}});
+}
+
+inline qint64 paymentCount(TestEnv& env, const QString& jobId)
+{
+    return scalar(env.sql(), QStringLiteral("select count(*) from TablePrice where id_tamirat=:id"), {{"id", jobId}})
+        .toLongLong();
+}
+
+// Types into a control of a dialog as a user would set it.
+inline void setField(QWidget& dialog, const char* name, const QString& text)
+{
+    QWidget* field = dialog.findChild<QWidget*>(QLatin1String(name));
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        line->setText(text);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
+        plain->setPlainText(text);
+    else if (auto* combo = qobject_cast<QComboBox*>(field))
+        combo->setEditText(text);
+}
+
+inline QString fieldText(QWidget& dialog, const char* name)
+{
+    QWidget* field = dialog.findChild<QWidget*>(QLatin1String(name));
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        return line->text();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
+        return plain->toPlainText();
+    return QStringLiteral("<no field %1>").arg(QLatin1String(name));
+}
+
+inline void click(QWidget& dialog, const char* button)
+{
+    dialog.findChild<QAbstractButton*>(QLatin1String(button))->click();
+}
+
+// A test environment whose user holds every right, as the shop's administrator does.
+struct JobEnv : TestEnv
+{
+    JobEnv() { state.Rights.fill(true); }
+};

@@ -1,0 +1,361 @@
+#include "app/screens.h"
+#include "jobfixture.h"
+#include "jobs/joblistmodel.h"
+#include "jobs/jobregister.h"
+#include "jobs/jobsearch.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+
+// The register: its two searches, the checks it makes before a step, the
+// hand-over to the steps, deletion and the cursor afterwards, and rights.
+class TestRegister : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void searches_data();
+    void searches();
+    void liveSearchAnswersEachKey();
+    void emptyYear();
+    void checksBeforeSteps_data();
+    void checksBeforeSteps();
+    void deleteRefusedWithPayments();
+    void deleteRemovesOnlyThatJob();
+    void cursorAfterDeletingLastRow();
+    void cursorRestoredAfterDialog();
+    void paymentsWindowGetsTheJob();
+    void filterByAccountCustomer();
+    void rightsDisableButtonsAndKeys();
+
+private:
+    static QStringList codes(JobListModel* model);
+    static void fillSearchFixture(JobEnv& env);
+};
+
+QStringList TestRegister::codes(JobListModel* model)
+{
+    model->reach(10000);
+    QStringList list;
+    for (int row = 0; row < model->rowCount(); ++row)
+        list << model->record(row).value("code").toString();
+    return list;
+}
+
+void TestRegister::fillSearchFixture(JobEnv& env)
+{
+    addJob(env, {{"code", 5}, {"customer", "علی 12"}, {"devicename", "LCD"}, {"status", "بدهکار"}});
+    addJob(env, {{"code", 12}, {"customer", "رضا"}, {"devicename", "موبایل"}, {"status", "نامشخص"}});
+    addJob(env, {{"code", 120}, {"customer", "مریم"}, {"phone", "09121112233"}});
+    addJob(env, {{"code", 7}, {"customer", "O'Brien"}, {"tamirkar_name", "تعمیرگاه نور"}});
+    addJob(env, {{"code", 8}, {"customer", "تخفیف 50%"}, {"devicename", "tv"}});
+    addJob(env, {{"code", 9}, {"customer", "تخفیف 500"}, {"tamirkar_name", "نور الهدی"}});
+}
+
+void TestRegister::searches_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");
+    const int reload = int(JobSearch::Reload), live = int(JobSearch::Live);
+    QTest::newRow("code prefix before names") << reload << "12" << QStringList{"120", "12"};
+    QTest::newRow("live code prefix before names") << live << "12" << QStringList{"120", "12"};
+    QTest::newRow("reload matches names at the start only") << reload << "رض" << QStringList{"12"};
+    QTest::newRow("reload never looks inside a name") << reload << "ضا" << QStringList{};
+    QTest::newRow("live looks inside a name") << live << "ضا" << QStringList{"12"};
+    QTest::newRow("account customer by prefix") << reload << "نور" << QStringList{"9"};
+    QTest::newRow("live account customer inside") << live << "نور" << QStringList{"9", "7"};
+    QTest::newRow("phone prefix") << reload << "0912" << QStringList{"120"};
+    QTest::newRow("live phone inside") << live << "1112" << QStringList{"120"};
+    QTest::newRow("status") << reload << "بده" << QStringList{"5"};
+    QTest::newRow("only live tries the device") << live << "موبا" << QStringList{"12"};
+    QTest::newRow("reload leaves the device alone") << reload << "موبا" << QStringList{};
+    QTest::newRow("apostrophe is a value") << live << "O'B" << QStringList{"7"};
+    QTest::newRow("percent is a value") << live << "50%" << QStringList{"8"};
+    QTest::newRow("underscore is a value") << live << "تخفیف _0" << QStringList{};
+    QTest::newRow("no match leaves an empty grid") << live << "zzz" << QStringList{};
+    QTest::newRow("empty live text lists every coded job")
+        << live << "" << QStringList{"120", "12", "9", "8", "7", "5"};
+}
+
+void TestRegister::searches()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    JobEnv env;
+    fillSearchFixture(env);
+    addJob(env, {{"customer", "بی کد"}});
+    JobListModel model;
+    model.load(env.sql(), searchJobsQuery(env.sql(), text, JobSearch(kind)));
+    QCOMPARE(codes(&model), expected);
+}
+
+void TestRegister::liveSearchAnswersEachKey()
+{
+    JobEnv env;
+    fillSearchFixture(env);
+    JobRegister reg(env.ctx);
+    reg.show();
+    QCOMPARE(codes(reg.jobs()).size(), 6);
+    auto* search = reg.findChild<QLineEdit*>("Edit1");
+    QTest::keyClicks(search, "1");
+    QCOMPARE(codes(reg.jobs()), (QStringList{"120", "12"}));
+    QTest::keyClicks(search, "20");
+    QCOMPARE(codes(reg.jobs()), QStringList{"120"});
+    // The dialogs reload with the start-only search from the same text.
+    search->setText("ضا");
+    reg.ViewTT();
+    QCOMPARE(codes(reg.jobs()), QStringList{});
+    // Enter moves on to the grid.
+    reg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&reg));
+    search->setFocus();
+    QTest::keyClick(search, Qt::Key_Return);
+    QVERIFY(reg.findChild<QTableView*>("DBGrid1")->hasFocus());
+}
+
+void TestRegister::emptyYear()
+{
+    JobEnv env;
+    bool opened = false;
+    env.screens.add("FormPrice", [&](AppContext&, QWidget*) { opened = true; });
+    JobRegister reg(env.ctx);
+    reg.setDialogRunner([&](QDialog&) {
+        opened = true;
+        return int(QDialog::Rejected);
+    });
+    reg.show();
+    QCOMPARE(reg.currentRecNo(), 0);
+    QVERIFY(reg.findChild<QPlainTextEdit*>("RichEdit1")->toPlainText().isEmpty());
+    for (const char* button : {"SpeedButton2", "SpeedButton3", "SpeedButton7", "SpeedButton5", "SpeedButton6",
+                               "SpeedButton9", "SpeedButton10"})
+        click(reg, button);
+    QVERIFY(!opened);
+    QVERIFY(env.messages.shown.isEmpty());
+    QVERIFY(env.messages.asked.isEmpty());
+    // New job still opens.
+    click(reg, "SpeedButton1");
+    QVERIFY(opened);
+}
+
+void TestRegister::checksBeforeSteps_data()
+{
+    QTest::addColumn<QVariantMap>("job");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<bool>("opens");
+    const QVariantMap received{{"code", 1}, {"date_tamir", ""}, {"date_bargasht", ""}};
+    QVariantMap repaired = received;
+    repaired["date_tamir"] = "1403/08/10";
+    QVariantMap returned = received;
+    returned["date_bargasht"] = "1403/08/10";
+    QVariantMap delivered = repaired;
+    delivered["date_tahvil"] = "1403/08/12";
+    const QString again = "این دستگاه قبلا تعمیر شده آیا میخواهید ادامه دهید؟";
+    const QString deliveredAgain = "این دستگاه قبلا تحویل داده شده آیا میخواهید ادامه دهید؟";
+    QTest::newRow("repair a received job") << received << "SpeedButton3" << QList<bool>{} << QStringList{}
+                                           << QStringList{} << true;
+    QTest::newRow("repair again: no") << repaired << "SpeedButton3" << QList<bool>{false} << QStringList{again}
+                                      << QStringList{} << false;
+    QTest::newRow("repair again: yes") << repaired << "SpeedButton3" << QList<bool>{true} << QStringList{again}
+                                       << QStringList{} << true;
+    QTest::newRow("deliver before the outcome")
+        << received << "SpeedButton5" << QList<bool>{} << QStringList{}
+        << QStringList{"این دستگاه هنوز وضعیتش مشخص نشده"} << false;
+    QTest::newRow("deliver a returned job") << returned << "SpeedButton5" << QList<bool>{} << QStringList{}
+                                            << QStringList{} << true;
+    QTest::newRow("deliver again: no") << delivered << "SpeedButton5" << QList<bool>{false}
+                                       << QStringList{deliveredAgain} << QStringList{} << false;
+    QTest::newRow("return anything") << delivered << "SpeedButton7" << QList<bool>{} << QStringList{}
+                                     << QStringList{} << true;
+    QTest::newRow("receipt of a returned job") << returned << "SpeedButton10" << QList<bool>{} << QStringList{}
+                                               << QStringList{"این دستگاه برگشت داده شده"} << false;
+    QTest::newRow("receipt before repair") << received << "SpeedButton10" << QList<bool>{} << QStringList{}
+                                           << QStringList{"این دستگاه هنوز تعمیر نشده"} << false;
+    QTest::newRow("receipt of a repaired job") << repaired << "SpeedButton10" << QList<bool>{} << QStringList{}
+                                               << QStringList{} << true;
+}
+
+void TestRegister::checksBeforeSteps()
+{
+    QFETCH(QVariantMap, job);
+    QFETCH(QString, button);
+    QFETCH(QList<bool>, answers);
+    QFETCH(QStringList, asked);
+    QFETCH(QStringList, shown);
+    QFETCH(bool, opens);
+    JobEnv env;
+    const QString id = addJob(env, job);
+    bool opened = false;
+    env.screens.add("Receipt", [&](AppContext& ctx, QWidget*) { opened = ctx.state.SelectedId == id; });
+    JobRegister reg(env.ctx);
+    reg.setDialogRunner([&](QDialog&) {
+        opened = env.state.SelectedId == id;
+        return int(QDialog::Rejected);
+    });
+    reg.show();
+    env.messages.answers = answers;
+    click(reg, button.toLatin1().constData());
+    QCOMPARE(env.messages.asked, asked);
+    QCOMPARE(env.messages.shown, shown);
+    QCOMPARE(opened, opens);
+}
+
+void TestRegister::deleteRefusedWithPayments()
+{
+    JobEnv env;
+    const QString id = addJob(env, {{"code", 1}});
+    addPayment(env, id, 1000);
+    JobRegister reg(env.ctx);
+    reg.show();
+    env.messages.answers = {true};
+    click(reg, "SpeedButton9");
+    QCOMPARE(env.messages.asked, QStringList{"آیا میخواهید این اطلاعات را حذف کنید؟"});
+    QCOMPARE(env.messages.shown, QStringList{"ابتدا پرداختیها را باید حذف کنید"});
+    QVERIFY(jobColumn(env, id, "code").isValid());
+    QCOMPARE(paymentCount(env, id), 1);
+
+    // Answering No deletes nothing either.
+    env.exec("delete from TablePrice");
+    env.messages.clear();
+    env.messages.answers = {false};
+    click(reg, "SpeedButton9");
+    QVERIFY(jobColumn(env, id, "code").isValid());
+}
+
+void TestRegister::deleteRemovesOnlyThatJob()
+{
+    JobEnv env;
+    const QString first = addJob(env, {{"code", 3}, {"customer", "اول"}});
+    const QString second = addJob(env, {{"code", 3}, {"customer", "دوم"}});
+    addPayment(env, first, 2000);
+    JobRegister reg(env.ctx);
+    reg.show();
+    auto* grid = reg.findChild<QTableView*>("DBGrid1");
+    // Rows of one code come in either order; pick the one without payments.
+    const int row = reg.jobs()->record(0).value("id").toString() == second ? 0 : 1;
+    grid->setCurrentIndex(reg.jobs()->index(row, 0));
+    env.messages.answers = {true};
+    click(reg, "SpeedButton9");
+    QVERIFY(env.messages.shown.isEmpty());
+    QVERIFY(!jobColumn(env, second, "id").isValid());
+    QCOMPARE(jobColumn(env, first, "customer").toString(), QString("اول"));
+    QCOMPARE(paymentCount(env, first), 1);
+}
+
+void TestRegister::cursorAfterDeletingLastRow()
+{
+    JobEnv env;
+    for (int code = 1; code <= 4; ++code)
+        addJob(env, {{"code", code}, {"descr_kharabi", QString("خرابی %1").arg(code)}});
+    JobRegister reg(env.ctx);
+    reg.show();
+    auto* grid = reg.findChild<QTableView*>("DBGrid1");
+    grid->setCurrentIndex(reg.jobs()->index(3, 0));
+    env.messages.answers = {true};
+    click(reg, "SpeedButton9");
+    QCOMPARE(codes(reg.jobs()), (QStringList{"4", "3", "2"}));
+    QCOMPARE(reg.currentRecNo(), 3);
+    QCOMPARE(env.state.SavedRecNo, 4);
+}
+
+void TestRegister::cursorRestoredAfterDialog()
+{
+    JobEnv env;
+    for (int code = 1; code <= 3; ++code)
+        addJob(env, {{"code", code}, {"date_tamir", "1403/08/01"}, {"price", 1000}});
+    JobRegister reg(env.ctx);
+    reg.setDialogRunner([](QDialog&) { return int(QDialog::Accepted); });
+    reg.show();
+    auto* grid = reg.findChild<QTableView*>("DBGrid1");
+    grid->setCurrentIndex(reg.jobs()->index(1, 0));
+    click(reg, "SpeedButton5");
+    QCOMPARE(env.state.SavedRecNo, 2);
+    QCOMPARE(reg.currentRecNo(), 2);
+    QCOMPARE(env.state.JobPrice, 1000);
+}
+
+void TestRegister::paymentsWindowGetsTheJob()
+{
+    JobEnv env;
+    const QString account = addAccount(env, "تعمیرگاه نور", "09120000000", 70000);
+    const QString id = addJob(env, {{"code", 4}, {"tamirkar_name", "تعمیرگاه نور"}, {"tamirkar_id", account},
+                                    {"price", 500000}, {"status", "بدهکار"}});
+    SharedState seen;
+    env.screens.add("FormPrice", [&](AppContext& ctx, QWidget*) {
+        seen = ctx.state;
+        ctx.state.TodaySolarDate.clear();
+        env.exec("update TableTamirat set status='تسویه شده'");
+    });
+    env.clock.day = QDate(2024, 11, 9);
+    JobRegister reg(env.ctx);
+    reg.show();
+    click(reg, "SpeedButton6");
+    QCOMPARE(seen.SelectedId, id);
+    QCOMPARE(seen.SelectedAccountId, account);
+    QCOMPARE(seen.JobPrice, 500000);
+    QCOMPARE(seen.AccountWallet, 70000);
+    QCOMPARE(seen.AccountWalletText, QString("70000"));
+    QCOMPARE(seen.TodaySolarDate, QString("1403/08/19"));
+    QCOMPARE(seen.SavedRecNo, 1);
+    // The list is read again when the window closes.
+    QCOMPARE(reg.jobs()->record(0).value("status").toString(), QString("تسویه شده"));
+}
+
+void TestRegister::filterByAccountCustomer()
+{
+    JobEnv env;
+    fillSearchFixture(env);
+    env.state.PickedAccountName = "stale";
+    env.screens.add("Formlist_tamirkaran", [](AppContext& ctx, QWidget*) {
+        QVERIFY(ctx.state.PickedAccountName.isEmpty());
+        ctx.state.PickedAccountName = "نور";
+    });
+    JobRegister reg(env.ctx);
+    reg.show();
+    click(reg, "SpeedButton8");
+    QCOMPARE(reg.findChild<QLineEdit*>("Edit1")->text(), QString("نور"));
+    QCOMPARE(codes(reg.jobs()), (QStringList{"9", "7"}));
+
+    // Closing the picker without a choice leaves the list alone.
+    env.screens.add("Formlist_tamirkaran", [](AppContext&, QWidget*) {});
+    click(reg, "SpeedButton8");
+    QCOMPARE(codes(reg.jobs()), (QStringList{"9", "7"}));
+}
+
+void TestRegister::rightsDisableButtonsAndKeys()
+{
+    JobEnv env;
+    const QString id = addJob(env, {{"code", 1}});
+    env.state.Rights.fill(true);
+    env.state.Rights[2] = false; // delete
+    env.state.Rights[3] = false; // repair
+    int dialogs = 0;
+    JobRegister reg(env.ctx);
+    reg.setDialogRunner([&](QDialog&) {
+        ++dialogs;
+        return int(QDialog::Rejected);
+    });
+    reg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&reg));
+    QVERIFY(!reg.findChild<QToolButton*>("SpeedButton9")->isEnabled());
+    QVERIFY(!reg.findChild<QToolButton*>("SpeedButton3")->isEnabled());
+    QVERIFY(reg.findChild<QToolButton*>("SpeedButton7")->isEnabled());
+    QTest::keyClick(&reg, Qt::Key_F9);
+    QVERIFY(env.messages.asked.isEmpty());
+    QTest::keyClick(&reg, Qt::Key_F3);
+    QCOMPARE(dialogs, 0);
+    QVERIFY(jobColumn(env, id, "id").isValid());
+    // A key whose button is enabled works.
+    QTest::keyClick(&reg, Qt::Key_F7);
+    QCOMPARE(dialogs, 1);
+}
+
+QTEST_MAIN(TestRegister)
+#include "tst_register.moc"
