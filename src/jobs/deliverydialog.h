@@ -3,9 +3,7 @@
 #include "jobs/jobdialog.h"
 
 struct Job;
-class DescriptionEdit;
 class MoneyEdit;
-class SolarDatePicker;
 
 // Hands the selected job's device back: date, note and the money taken at
 // the counter.
@@ -21,11 +19,6 @@ public:
 public Q_SLOTS:
     void save() override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     MoneyEdit* m_amount;
-    SolarDatePicker* m_date;
-    DescriptionEdit* m_note;
 };

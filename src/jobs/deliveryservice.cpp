@@ -33,7 +33,8 @@ void DeliveryService::save(const DeliveredJob& job, const DeliveryInput& input) 
     const qint64 key = stepchecks::dateKey(date);
     Transaction tx(m_db);
     runSql(m_db,
-           QStringLiteral("update TableTamirat set date_tahvil=:date, dtv=:key, descr_tahvil=:note where id=:id"),
+           QStringLiteral(
+               "update TableTamirat set date_tahvil=:date, dtv=:key, descr_tahvil=:note where id=:id"),
            {{QStringLiteral("date"), date},
             {QStringLiteral("key"), key},
             {QStringLiteral("note"), input.note.trimmed()},

@@ -19,9 +19,7 @@ IntakeDialog::IntakeDialog(AppContext& ctx, QWidget* parent)
     : JobDialog(ctx, QStringLiteral("FormAddTT"), QStringLiteral("تعمیرات"), parent),
       m_code(named(new DigitEdit(this), "Edit1")), m_oldCode(named(new DigitEdit(this), "Edit5")),
       m_device(named(new PersianEdit(this), "Edit2")), m_account(named(new NameList(this), "ComboBox1")),
-      m_phone(named(new DigitEdit(this), "Edit4")), m_customer(named(new PersianEdit(this), "Edit3")),
-      m_date(named(new SolarDatePicker(this), "SolarDatePicker1")),
-      m_fault(named(new DescriptionEdit(this), "RichEdit1"))
+      m_phone(named(new DigitEdit(this), "Edit4")), m_customer(named(new PersianEdit(this), "Edit3"))
 {
     m_phone->setMaxLength(11);
     addField(0, 0, QStringLiteral("کد:"), m_code);
@@ -31,16 +29,13 @@ IntakeDialog::IntakeDialog(AppContext& ctx, QWidget* parent)
     addField(2, 0, QStringLiteral("تلفن تماس:"), m_phone);
     addField(2, 1, QStringLiteral("نام مشتری:"), m_customer);
     addField(3, 1, QStringLiteral("تاریخ دریافت:"), m_date);
-    addWide(4, QStringLiteral("شرح خرابی:"), m_fault);
-    m_fault->setMinimumHeight(110);
+    addDescription(4, QStringLiteral("شرح خرابی:"));
     setFixedWidth(620);
 
-    auto* order = new EnterOrder({m_code, m_oldCode, m_device, m_account, m_phone, m_customer, m_date},
-                                 saveButton(), this);
+    EnterOrder* order = setEnterOrder({m_code, m_oldCode, m_device, m_account, m_phone, m_customer, m_date});
     order->setAction(m_oldCode, [this] { return lookUpEarlierJob(); });
     order->setAction(m_phone, [this] { return lookUpCustomerByPhone(); });
-    order->setTarget(m_date, m_fault);
-    connect(m_fault, &DescriptionEdit::saveRequested, saveButton(), &QPushButton::click);
+    setFirstField(m_oldCode);
 }
 
 void IntakeDialog::reset(const QString& caption, const QString& saveCaption)
@@ -50,7 +45,7 @@ void IntakeDialog::reset(const QString& caption, const QString& saveCaption)
                              static_cast<QLineEdit*>(m_device), static_cast<QLineEdit*>(m_phone),
                              static_cast<QLineEdit*>(m_customer)})
         field->clear();
-    m_fault->clear();
+    m_description->clear();
     saveButton()->setText(saveCaption);
     m_account->clear();
     m_account->addItems(JobsRepository(m_ctx.db.handle()).accountNames());
@@ -74,13 +69,7 @@ void IntakeDialog::prepareEdit(const Job& job)
     m_phone->setText(job.phone);
     m_account->setEditText(job.accountName);
     m_date->setText(job.dateReceived);
-    m_fault->setPlainText(job.faultDescription);
-}
-
-void IntakeDialog::showEvent(QShowEvent* event)
-{
-    JobDialog::showEvent(event);
-    m_oldCode->setFocus();
+    m_description->setPlainText(job.faultDescription);
 }
 
 bool IntakeDialog::lookUpEarlierJob()
@@ -98,15 +87,17 @@ bool IntakeDialog::lookUpEarlierJob()
 
 bool IntakeDialog::lookUpCustomerByPhone()
 {
-    guarded(m_ctx.messages, jobmsg::kReadFailed,
-            [this] { m_customer->setText(JobsRepository(m_ctx.db.handle()).customerByPhone(m_phone->text())); });
+    guarded(m_ctx.messages, jobmsg::kReadFailed, [this] {
+        m_customer->setText(JobsRepository(m_ctx.db.handle()).customerByPhone(m_phone->text()));
+    });
     return true;
 }
 
 void IntakeDialog::save()
 {
-    const IntakeInput input{m_code->text(),     m_oldCode->text(),  m_device->text(), m_account->currentText(),
-                            m_phone->text(),    m_customer->text(), m_date->text(),   m_fault->toPlainText()};
+    const IntakeInput input{
+        m_code->text(),  m_oldCode->text(),  m_device->text(), m_account->currentText(),
+        m_phone->text(), m_customer->text(), m_date->text(),   m_description->toPlainText()};
     IntakeService service(m_ctx);
     if (refused(service.check(input)) || !written([&] { service.save(input); }))
         return;

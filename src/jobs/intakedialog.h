@@ -3,11 +3,9 @@
 #include "jobs/jobdialog.h"
 
 struct Job;
-class DescriptionEdit;
 class DigitEdit;
 class NameList;
 class PersianEdit;
-class SolarDatePicker;
 
 // Receives a device as a new job, or edits the intake data of the selected
 // job, as EditMode says.
@@ -24,9 +22,6 @@ public:
 public Q_SLOTS:
     void save() override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void reset(const QString& caption, const QString& saveCaption);
     bool lookUpEarlierJob();
@@ -38,6 +33,4 @@ private:
     NameList* m_account;
     DigitEdit* m_phone;
     PersianEdit* m_customer;
-    SolarDatePicker* m_date;
-    DescriptionEdit* m_fault;
 };

@@ -56,12 +56,13 @@ void IntakeService::save(const IntakeInput& input)
     } else {
         QVariantMap row = values;
         row.insert(QStringLiteral("id"), state.SelectedId.trimmed());
-        runSql(db,
-               QStringLiteral("update TableTamirat set code=:code, old_code=:old_code, devicename=:devicename,"
-                              " customer=:customer, tamirkar_id=:tamirkar_id, tamirkar_name=:tamirkar_name,"
-                              " phone=:phone, date_daryaft=:date_daryaft, descr_kharabi=:descr_kharabi, dd=:dd"
-                              " where id=:id"),
-               row);
+        runSql(
+            db,
+            QStringLiteral("update TableTamirat set code=:code, old_code=:old_code, devicename=:devicename,"
+                           " customer=:customer, tamirkar_id=:tamirkar_id, tamirkar_name=:tamirkar_name,"
+                           " phone=:phone, date_daryaft=:date_daryaft, descr_kharabi=:descr_kharabi, dd=:dd"
+                           " where id=:id"),
+            row);
     }
     state.SelectedJobCode = input.code.trimmed();
     state.SelectedAccountName = input.accountName.trimmed();

@@ -1,7 +1,10 @@
 #include "jobs/jobdialog.h"
 
 #include "app/appcontext.h"
+#include "app/input/enterorder.h"
+#include "app/input/fields.h"
 #include "app/messages.h"
+#include "jobs/fieldnames.h"
 #include "jobs/guarded.h"
 #include "jobs/jobmessages.h"
 #include "jobs/sms/gsm.h"
@@ -13,7 +16,9 @@
 #include <QVBoxLayout>
 
 JobDialog::JobDialog(AppContext& ctx, const QString& objectName, const QString& caption, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctx(ctx)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctx(ctx),
+      m_date(named(new SolarDatePicker(this), "SolarDatePicker1")),
+      m_description(named(new DescriptionEdit(this), "RichEdit1"))
 {
     setObjectName(objectName);
     setWindowTitle(caption);
@@ -22,6 +27,7 @@ JobDialog::JobDialog(AppContext& ctx, const QString& objectName, const QString& 
 
     auto* outer = new QVBoxLayout(this);
     m_form = new QGridLayout;
+    m_form->setHorizontalSpacing(12);
     outer->addLayout(m_form);
 
     m_save = new QPushButton(QStringLiteral("ذخیره"), this);
@@ -39,6 +45,27 @@ JobDialog::JobDialog(AppContext& ctx, const QString& objectName, const QString& 
 
     connect(m_save, &QPushButton::clicked, this, &JobDialog::save);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_description, &DescriptionEdit::saveRequested, m_save, &QPushButton::click);
+}
+
+void JobDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_first)
+        m_first->setFocus();
+}
+
+EnterOrder* JobDialog::setEnterOrder(const QVector<QWidget*>& fields)
+{
+    auto* order = new EnterOrder(fields, m_save, this);
+    order->setTarget(fields.last(), m_description);
+    return order;
+}
+
+void JobDialog::openOn(const QString& storedDate, const QString& storedDescription)
+{
+    m_date->setText(storedDate.isEmpty() ? m_ctx.state.TodaySolarDate : storedDate);
+    m_description->setPlainText(storedDescription);
 }
 
 void JobDialog::done(int result)
@@ -58,10 +85,11 @@ QLabel* JobDialog::addField(int row, int column, const QString& label, QWidget* 
     return caption;
 }
 
-void JobDialog::addWide(int row, const QString& label, QWidget* field)
+void JobDialog::addDescription(int row, const QString& label)
 {
     m_form->addWidget(new QLabel(label, this), row, 0, Qt::AlignTop);
-    m_form->addWidget(field, row, 1, 1, 5);
+    m_form->addWidget(m_description, row, 1, 1, 5);
+    m_description->setMinimumHeight(110);
 }
 
 bool JobDialog::refused(const std::optional<QString>& message)

@@ -8,12 +8,13 @@ const int kJobGridWidths[kJobGridColumns] = {90, 100, 100, 130, 100, 170, 170, 1
 
 namespace {
 const char* const kTitles[kJobGridColumns] = {
-    "کد",           "تاريخ دريافت", "تاریخ تعمیر", "تاریخ عدم تعمیر", "تاريخ تحويل", "نام مشتری ثابت",
-    "نام مشتري",    "نام دستگاه",   "مبلغ تعمير",  "مبلغ باقیمانده",  "وضعیت",
+    "کد",        "تاريخ دريافت", "تاریخ تعمیر", "تاریخ عدم تعمیر", "تاريخ تحويل", "نام مشتری ثابت",
+    "نام مشتري", "نام دستگاه",   "مبلغ تعمير",  "مبلغ باقیمانده",  "وضعیت",
 };
 } // namespace
 
-JobListModel::JobListModel(QObject* parent) : QSqlQueryModel(parent) {}
+JobListModel::JobListModel(QObject* parent) : QSqlQueryModel(parent)
+{}
 
 void JobListModel::load(const QSqlDatabase& db, const JobListQuery& query)
 {
@@ -40,7 +41,8 @@ QVariant JobListModel::data(const QModelIndex& index, int role) const
 QVariant JobListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Vertical)
-        return role == Qt::DisplayRole ? QVariant(QString()) : QSqlQueryModel::headerData(section, orientation, role);
+        return role == Qt::DisplayRole ? QVariant(QString())
+                                       : QSqlQueryModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole && section < kJobGridColumns)
         return QString::fromUtf8(kTitles[section]);
     if (role == Qt::TextAlignmentRole)

@@ -4,7 +4,6 @@
 
 #include <QSqlQueryModel>
 
-
 // The register's grid: the jobs of one search, fetched a screenful at a time
 // so a year of many thousands of jobs opens at once. Cells and titles centred.
 class JobListModel : public QSqlQueryModel

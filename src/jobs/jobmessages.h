@@ -8,7 +8,8 @@ inline const QString kConfirmDelete = QStringLiteral("آیا میخواهید ا
 inline const QString kDeletePaymentsFirst = QStringLiteral("ابتدا پرداختیها را باید حذف کنید");
 inline const QString kAlreadyRepaired = QStringLiteral("این دستگاه قبلا تعمیر شده آیا میخواهید ادامه دهید؟");
 inline const QString kOutcomeUnknown = QStringLiteral("این دستگاه هنوز وضعیتش مشخص نشده");
-inline const QString kAlreadyDelivered = QStringLiteral("این دستگاه قبلا تحویل داده شده آیا میخواهید ادامه دهید؟");
+inline const QString kAlreadyDelivered =
+    QStringLiteral("این دستگاه قبلا تحویل داده شده آیا میخواهید ادامه دهید؟");
 inline const QString kReturned = QStringLiteral("این دستگاه برگشت داده شده");
 inline const QString kNotRepaired = QStringLiteral("این دستگاه هنوز تعمیر نشده");
 

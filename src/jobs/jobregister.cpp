@@ -169,7 +169,8 @@ void JobRegister::buildMenu()
     connect(closeAction, &QAction::triggered, this, &QDialog::reject);
     addAction(closeAction);
 
-    for (QWidget* area : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_grid), static_cast<QWidget*>(m_fault)}) {
+    for (QWidget* area :
+         {static_cast<QWidget*>(this), static_cast<QWidget*>(m_grid), static_cast<QWidget*>(m_fault)}) {
         area->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(area, &QWidget::customContextMenuRequested, this,
                 [this, area](const QPoint& at) { m_menu->popup(area->mapToGlobal(at)); });
@@ -318,7 +319,8 @@ bool JobRegister::readFor(const std::function<void()>& read)
 
 bool JobRegister::readPaidSum(const Job& job)
 {
-    return readFor([this, &job] { m_ctx.state.JobPaidSum = JobsRepository(m_ctx.db.handle()).paidSum(job.id); });
+    return readFor(
+        [this, &job] { m_ctx.state.JobPaidSum = JobsRepository(m_ctx.db.handle()).paidSum(job.id); });
 }
 
 void JobRegister::newJob()
@@ -351,7 +353,8 @@ void JobRegister::repairJob()
     if (!selectedJob(&job))
         return;
     refreshToday(m_ctx);
-    if (!job.dateRepaired.isEmpty() && !m_ctx.messages.ask(jobmsg::kAlreadyRepaired, Messages::Icon::Information))
+    if (!job.dateRepaired.isEmpty() &&
+        !m_ctx.messages.ask(jobmsg::kAlreadyRepaired, Messages::Icon::Information))
         return;
     handOver(job);
     RepairDialog dialog(m_ctx, this);
@@ -394,7 +397,8 @@ void JobRegister::deliverJob()
         m_ctx.messages.show(jobmsg::kOutcomeUnknown, Messages::Icon::None);
         return;
     }
-    if (!job.dateDelivered.isEmpty() && !m_ctx.messages.ask(jobmsg::kAlreadyDelivered, Messages::Icon::Information))
+    if (!job.dateDelivered.isEmpty() &&
+        !m_ctx.messages.ask(jobmsg::kAlreadyDelivered, Messages::Icon::Information))
         return;
     handOver(job);
     if (!readPaidSum(job))

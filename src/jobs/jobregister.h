@@ -45,7 +45,8 @@ protected:
 
 private:
     void buildButtons();
-    QToolButton* addButton(const char* name, const char* icon, const QString& hint, void (JobRegister::*slot)());
+    QToolButton* addButton(const char* name, const char* icon, const QString& hint,
+                           void (JobRegister::*slot)());
     void buildMenu();
     void activate();
     void display(const JobListQuery& query);

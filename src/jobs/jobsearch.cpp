@@ -34,16 +34,19 @@ QString condition(const Criterion& criterion)
 
 JobListQuery listWhere(const QString& where, const QString& pattern)
 {
-    return {QStringLiteral("select %1 from TableTamirat where %2 order by code desc").arg(kJobListColumns, where),
-            {{QStringLiteral("p1"), pattern}}};
+    return {
+        QStringLiteral("select %1 from TableTamirat where %2 order by code desc").arg(kJobListColumns, where),
+        {{QStringLiteral("p1"), pattern}}};
 }
 
 const QVector<Criterion>& criteria(JobSearch kind)
 {
-    static const QVector<Criterion> reload = {{"code", Match::Prefix},          {"customer", Match::Prefix},
-                                              {"tamirkar_name", Match::Prefix}, {"phone", Match::Prefix},
+    static const QVector<Criterion> reload = {{"code", Match::Prefix},
+                                              {"customer", Match::Prefix},
+                                              {"tamirkar_name", Match::Prefix},
+                                              {"phone", Match::Prefix},
                                               {"status", Match::Prefix}};
-    static const QVector<Criterion> live = {{"code", Match::Prefix},         {"customer", Match::Inside},
+    static const QVector<Criterion> live = {{"code", Match::Prefix},          {"customer", Match::Inside},
                                             {"tamirkar_name", Match::Inside}, {"phone", Match::Inside},
                                             {"status", Match::Inside},        {"devicename", Match::Inside}};
     return kind == JobSearch::Reload ? reload : live;

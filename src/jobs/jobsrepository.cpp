@@ -51,7 +51,8 @@ bool JobsRepository::hasPayments(const QString& jobId) const
 
 void JobsRepository::deleteJob(const QString& jobId) const
 {
-    runSql(m_db, QStringLiteral("delete from TableTamirat where id=:p1"), {{QStringLiteral("p1"), jobId.trimmed()}});
+    runSql(m_db, QStringLiteral("delete from TableTamirat where id=:p1"),
+           {{QStringLiteral("p1"), jobId.trimmed()}});
 }
 
 QStringList JobsRepository::accountNames() const
@@ -72,8 +73,9 @@ QString JobsRepository::accountIdByName(const QString& name) const
 
 JobsRepository::Wallet JobsRepository::accountWallet(const QString& accountId) const
 {
-    QSqlQuery query = runSql(m_db, QStringLiteral("select amount, str_amount from TableTamirkar where id=:p1"),
-                             {{QStringLiteral("p1"), accountId.trimmed()}});
+    QSqlQuery query =
+        runSql(m_db, QStringLiteral("select amount, str_amount from TableTamirkar where id=:p1"),
+               {{QStringLiteral("p1"), accountId.trimmed()}});
     if (!query.next())
         return {};
     return {columnInt(query, QStringLiteral("amount")), columnText(query, QStringLiteral("str_amount"))};

@@ -1,7 +1,6 @@
 #include "jobs/repairdialog.h"
 
 #include "app/appcontext.h"
-#include "app/input/enterorder.h"
 #include "app/input/fields.h"
 #include "data/database.h"
 #include "jobs/fieldnames.h"
@@ -9,27 +8,21 @@
 #include "jobs/repairservice.h"
 #include "jobs/sms/jobnotification.h"
 
-#include <QPushButton>
-
 namespace {
 const QString kCaption = QStringLiteral("تعمیر دستگاه");
 }
 
 RepairDialog::RepairDialog(AppContext& ctx, QWidget* parent)
     : JobDialog(ctx, QStringLiteral("FormDescr_tamir"), kCaption, parent),
-      m_fee(named(new MoneyEdit(this), "Edit1")), m_date(named(new SolarDatePicker(this), "SolarDatePicker1")),
-      m_cost(named(new MoneyEdit(this), "Edit2")), m_description(named(new DescriptionEdit(this), "RichEdit1"))
+      m_fee(named(new MoneyEdit(this), "Edit1")), m_cost(named(new MoneyEdit(this), "Edit2"))
 {
     addField(0, 0, QStringLiteral("دستمزد تعمیر"), m_fee, QStringLiteral("تومان"));
     addField(0, 1, QStringLiteral("تاریخ تعمیر:"), m_date);
     addField(1, 1, QStringLiteral("هزینه تعمیر(تومان):"), m_cost);
-    addWide(2, QStringLiteral("شرح تعمیر:"), m_description);
-    m_description->setMinimumHeight(110);
+    addDescription(2, QStringLiteral("شرح تعمیر:"));
     setFixedWidth(620);
-
-    auto* order = new EnterOrder({m_fee, m_date, m_cost}, saveButton(), this);
-    order->setTarget(m_cost, m_description);
-    connect(m_description, &DescriptionEdit::saveRequested, saveButton(), &QPushButton::click);
+    setEnterOrder({m_fee, m_date, m_cost});
+    setFirstField(m_fee);
 }
 
 void RepairDialog::prepare(const Job& job)
@@ -37,14 +30,7 @@ void RepairDialog::prepare(const Job& job)
     setWindowTitle(kCaption);
     m_fee->setText(job.price);
     m_cost->setText(job.cost);
-    m_date->setText(job.dateRepaired.isEmpty() ? m_ctx.state.TodaySolarDate : job.dateRepaired);
-    m_description->setPlainText(job.repairDescription);
-}
-
-void RepairDialog::showEvent(QShowEvent* event)
-{
-    JobDialog::showEvent(event);
-    m_fee->setFocus();
+    openOn(job.dateRepaired, job.repairDescription);
 }
 
 void RepairDialog::save()

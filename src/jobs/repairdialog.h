@@ -3,9 +3,7 @@
 #include "jobs/jobdialog.h"
 
 struct Job;
-class DescriptionEdit;
 class MoneyEdit;
-class SolarDatePicker;
 
 // Records the repair of the selected job: fee, cost, date and description.
 class RepairDialog : public JobDialog
@@ -19,12 +17,7 @@ public:
 public Q_SLOTS:
     void save() override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     MoneyEdit* m_fee;
-    SolarDatePicker* m_date;
     MoneyEdit* m_cost;
-    DescriptionEdit* m_description;
 };

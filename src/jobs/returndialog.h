@@ -3,8 +3,6 @@
 #include "jobs/jobdialog.h"
 
 struct Job;
-class DescriptionEdit;
-class SolarDatePicker;
 
 // Records that the selected job's device goes back unrepaired, after offering
 // to move what was paid on it into the account customer's wallet.
@@ -18,11 +16,4 @@ public:
 
 public Q_SLOTS:
     void save() override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    SolarDatePicker* m_date;
-    DescriptionEdit* m_reason;
 };

@@ -19,14 +19,15 @@ void ReturnService::save(const QString& jobId, const ReturnInput& input) const
     const QString id = jobId.trimmed();
     Transaction tx(m_db);
     runSql(m_db, QStringLiteral("delete from TablePrice where id_tamirat=:p1"), {{QStringLiteral("p1"), id}});
-    runSql(m_db,
-           QStringLiteral("update TableTamirat set date_tamir='', dt=0, st_mandeh='0', mandeh=0, price=0,"
-                          " st_price='0', date_bargasht=:date_bargasht, db=:db, descr_bargasht=:descr_bargasht,"
-                          " status=:status where id=:id"),
-           {{QStringLiteral("date_bargasht"), input.dateReturned.trimmed()},
-            {QStringLiteral("db"), stepchecks::dateKey(input.dateReturned)},
-            {QStringLiteral("descr_bargasht"), input.reason.trimmed()},
-            {QStringLiteral("status"), jobstatus::kUnrepairable},
-            {QStringLiteral("id"), id}});
+    runSql(
+        m_db,
+        QStringLiteral("update TableTamirat set date_tamir='', dt=0, st_mandeh='0', mandeh=0, price=0,"
+                       " st_price='0', date_bargasht=:date_bargasht, db=:db, descr_bargasht=:descr_bargasht,"
+                       " status=:status where id=:id"),
+        {{QStringLiteral("date_bargasht"), input.dateReturned.trimmed()},
+         {QStringLiteral("db"), stepchecks::dateKey(input.dateReturned)},
+         {QStringLiteral("descr_bargasht"), input.reason.trimmed()},
+         {QStringLiteral("status"), jobstatus::kUnrepairable},
+         {QStringLiteral("id"), id}});
     tx.commit();
 }

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "data/sql.h"
+#include "jobs/joblistmodel.h"
+#include "jobs/jobregister.h"
 #include "testenv.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QVariantMap>
 
@@ -18,32 +22,38 @@ inline QString addJob(TestEnv& env, const QVariantMap& columns)
         names << it.key();
         params << QLatin1Char(':') + it.key();
     }
-    env.exec(QStringLiteral("insert into TableTamirat(%1) values (%2)").arg(names.join(','), params.join(',')),
-             columns);
+    env.exec(
+        QStringLiteral("insert into TableTamirat(%1) values (%2)").arg(names.join(','), params.join(',')),
+        columns);
     return scalar(env.sql(), QStringLiteral("select max(id) from TableTamirat")).toString();
 }
 
 inline void addPayment(TestEnv& env, const QString& jobId, qint64 amount, int kind = 0)
 {
-    env.exec(QStringLiteral("insert into TablePrice(id_tamirat, typeprice, price, st_price) values (:j, :k, :p, :s)"),
+    env.exec(QStringLiteral(
+                 "insert into TablePrice(id_tamirat, typeprice, price, st_price) values (:j, :k, :p, :s)"),
              {{"j", jobId}, {"k", kind}, {"p", amount}, {"s", QString::number(amount)}});
 }
 
-inline QString addAccount(TestEnv& env, const QString& name, const QString& phone1 = QString(), qint64 wallet = 0)
+inline QString addAccount(TestEnv& env, const QString& name, const QString& phone1 = QString(),
+                          qint64 wallet = 0)
 {
-    env.exec(QStringLiteral("insert into TableTamirkar(name, phone1, amount, str_amount) values (:n, :p, :a, :s)"),
-             {{"n", name}, {"p", phone1}, {"a", wallet}, {"s", QString::number(wallet)}});
+    env.exec(
+        QStringLiteral("insert into TableTamirkar(name, phone1, amount, str_amount) values (:n, :p, :a, :s)"),
+        {{"n", name}, {"p", phone1}, {"a", wallet}, {"s", QString::number(wallet)}});
     return scalar(env.sql(), QStringLiteral("select max(id) from TableTamirkar")).toString();
 }
 
 inline QVariant jobColumn(TestEnv& env, const QString& id, const QString& column)
 {
-    return scalar(env.sql(), QStringLiteral("select %1 from TableTamirat where id=:id").arg(column), {{"id", id}});
+    return scalar(env.sql(), QStringLiteral("select %1 from TableTamirat where id=:id").arg(column),
+                  {{"id", id}});
 }
 
 inline qint64 paymentCount(TestEnv& env, const QString& jobId)
 {
-    return scalar(env.sql(), QStringLiteral("select count(*) from TablePrice where id_tamirat=:id"), {{"id", jobId}})
+    return scalar(env.sql(), QStringLiteral("select count(*) from TablePrice where id_tamirat=:id"),
+                  {{"id", jobId}})
         .toLongLong();
 }
 
@@ -66,6 +76,8 @@ inline QString fieldText(QWidget& dialog, const char* name)
         return line->text();
     if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
         return plain->toPlainText();
+    if (auto* combo = qobject_cast<QComboBox*>(field))
+        return combo->currentText();
     return QStringLiteral("<no field %1>").arg(QLatin1String(name));
 }
 
@@ -79,3 +91,36 @@ struct JobEnv : TestEnv
 {
     JobEnv() { state.Rights.fill(true); }
 };
+
+// What happened when a register button opened a job dialog.
+struct StepRun
+{
+    bool opened = false;
+    int result = QDialog::Rejected;
+    QMap<QString, QString> opening; // the fields as the dialog opened
+};
+
+using FieldValues = QList<QPair<const char*, QString>>;
+
+// Opens a register on the env's jobs, selects `row`, presses `button` and, in
+// the dialog it opens, types `fields` and presses save.
+inline StepRun runStep(JobEnv& env, const char* button, const FieldValues& fields, int row = 0)
+{
+    StepRun run;
+    JobRegister reg(env.ctx);
+    reg.setDialogRunner([&](QDialog& dialog) {
+        run.opened = true;
+        for (const char* name :
+             {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "ComboBox1", "SolarDatePicker1", "RichEdit1"})
+            run.opening.insert(QLatin1String(name), fieldText(dialog, name));
+        for (const auto& [name, text] : fields)
+            setField(dialog, name, text);
+        click(dialog, "SpeedButton5");
+        run.result = dialog.result();
+        return run.result;
+    });
+    reg.show();
+    reg.findChild<QAbstractItemView*>("DBGrid1")->setCurrentIndex(reg.jobs()->index(row, 0));
+    click(reg, button);
+    return run;
+}

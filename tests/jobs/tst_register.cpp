@@ -159,27 +159,28 @@ void TestRegister::checksBeforeSteps_data()
     delivered["date_tahvil"] = "1403/08/12";
     const QString again = "این دستگاه قبلا تعمیر شده آیا میخواهید ادامه دهید؟";
     const QString deliveredAgain = "این دستگاه قبلا تحویل داده شده آیا میخواهید ادامه دهید؟";
-    QTest::newRow("repair a received job") << received << "SpeedButton3" << QList<bool>{} << QStringList{}
-                                           << QStringList{} << true;
-    QTest::newRow("repair again: no") << repaired << "SpeedButton3" << QList<bool>{false} << QStringList{again}
-                                      << QStringList{} << false;
-    QTest::newRow("repair again: yes") << repaired << "SpeedButton3" << QList<bool>{true} << QStringList{again}
-                                       << QStringList{} << true;
+    QTest::newRow("repair a received job")
+        << received << "SpeedButton3" << QList<bool>{} << QStringList{} << QStringList{} << true;
+    QTest::newRow("repair again: no")
+        << repaired << "SpeedButton3" << QList<bool>{false} << QStringList{again} << QStringList{} << false;
+    QTest::newRow("repair again: yes")
+        << repaired << "SpeedButton3" << QList<bool>{true} << QStringList{again} << QStringList{} << true;
     QTest::newRow("deliver before the outcome")
         << received << "SpeedButton5" << QList<bool>{} << QStringList{}
         << QStringList{"این دستگاه هنوز وضعیتش مشخص نشده"} << false;
-    QTest::newRow("deliver a returned job") << returned << "SpeedButton5" << QList<bool>{} << QStringList{}
-                                            << QStringList{} << true;
+    QTest::newRow("deliver a returned job")
+        << returned << "SpeedButton5" << QList<bool>{} << QStringList{} << QStringList{} << true;
     QTest::newRow("deliver again: no") << delivered << "SpeedButton5" << QList<bool>{false}
                                        << QStringList{deliveredAgain} << QStringList{} << false;
     QTest::newRow("return anything") << delivered << "SpeedButton7" << QList<bool>{} << QStringList{}
                                      << QStringList{} << true;
-    QTest::newRow("receipt of a returned job") << returned << "SpeedButton10" << QList<bool>{} << QStringList{}
-                                               << QStringList{"این دستگاه برگشت داده شده"} << false;
+    QTest::newRow("receipt of a returned job")
+        << returned << "SpeedButton10" << QList<bool>{} << QStringList{}
+        << QStringList{"این دستگاه برگشت داده شده"} << false;
     QTest::newRow("receipt before repair") << received << "SpeedButton10" << QList<bool>{} << QStringList{}
                                            << QStringList{"این دستگاه هنوز تعمیر نشده"} << false;
-    QTest::newRow("receipt of a repaired job") << repaired << "SpeedButton10" << QList<bool>{} << QStringList{}
-                                               << QStringList{} << true;
+    QTest::newRow("receipt of a repaired job")
+        << repaired << "SpeedButton10" << QList<bool>{} << QStringList{} << QStringList{} << true;
 }
 
 void TestRegister::checksBeforeSteps()
@@ -285,8 +286,11 @@ void TestRegister::paymentsWindowGetsTheJob()
 {
     JobEnv env;
     const QString account = addAccount(env, "تعمیرگاه نور", "09120000000", 70000);
-    const QString id = addJob(env, {{"code", 4}, {"tamirkar_name", "تعمیرگاه نور"}, {"tamirkar_id", account},
-                                    {"price", 500000}, {"status", "بدهکار"}});
+    const QString id = addJob(env, {{"code", 4},
+                                    {"tamirkar_name", "تعمیرگاه نور"},
+                                    {"tamirkar_id", account},
+                                    {"price", 500000},
+                                    {"status", "بدهکار"}});
     SharedState seen;
     env.screens.add("FormPrice", [&](AppContext& ctx, QWidget*) {
         seen = ctx.state;

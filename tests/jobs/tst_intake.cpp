@@ -1,0 +1,196 @@
+#include "jobfixture.h"
+#include "jobs/intakedialog.h"
+
+#include <QtTest>
+
+// Receiving a device: the proposed code, the rules a save checks in order,
+// what is written for a new job and for an edit, the lookups on Enter and the SMS offer.
+class TestIntake : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void proposedCode_data();
+    void proposedCode();
+    void validationInOrder_data();
+    void validationInOrder();
+    void editKeepsStatusAndMoney();
+    void lookupsOnEnter();
+    void smsOfferedForMobileOnly_data();
+    void smsOfferedForMobileOnly();
+};
+
+namespace {
+const FieldValues kMinimal = {{"Edit2", "گوشی سامسونگ"}, {"Edit3", "علی"}, {"RichEdit1", "صفحه نمایش شکسته"}};
+}
+
+void TestIntake::proposedCode_data()
+{
+    QTest::addColumn<QList<int>>("codes");
+    QTest::addColumn<QString>("proposed");
+    QList<int> upTo57;
+    for (int code = 1; code <= 57; ++code)
+        if (code != 40)
+            upTo57 << code;
+    QTest::newRow("first job of the year") << QList<int>{} << "1";
+    QTest::newRow("58th after job 40 was deleted") << upTo57 << "58";
+    QTest::newRow("numerically highest, not by text") << QList<int>{9, 10} << "11";
+}
+
+void TestIntake::proposedCode()
+{
+    QFETCH(QList<int>, codes);
+    QFETCH(QString, proposed);
+    JobEnv env;
+    for (int code : codes)
+        addJob(env, {{"code", code}});
+    env.clock.day = QDate(2024, 11, 9);
+    const StepRun run = runStep(env, "SpeedButton1", kMinimal);
+    QCOMPARE(run.opening.value("Edit1"), proposed);
+    QCOMPARE(run.opening.value("SolarDatePicker1"), QString("1403/08/19"));
+    QCOMPARE(run.result, int(QDialog::Accepted));
+    QSqlQuery row = env.exec("select * from TableTamirat where code=:c", {{"c", proposed}});
+    QVERIFY(row.next());
+    QCOMPARE(row.value("devicename").toString(), QString("گوشی سامسونگ"));
+    QCOMPARE(row.value("status").toString(), QString("نامشخص"));
+    QCOMPARE(row.value("date_daryaft").toString(), QString("1403/08/19"));
+    QCOMPARE(row.value("dd").toLongLong(), 14030819);
+    QVERIFY(row.value("price").isNull());
+    QVERIFY(row.value("date_tamir").isNull());
+    QCOMPARE(env.state.SelectedJobCode, proposed);
+}
+
+void TestIntake::validationInOrder_data()
+{
+    QTest::addColumn<FieldValues>("fields");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("nothing typed") << FieldValues{{"Edit2", ""}, {"Edit3", ""}, {"SolarDatePicker1", ""}}
+                                   << "لطفا نام دستگاه را وارد نمایید";
+    QTest::newRow("no customer, phone or account")
+        << FieldValues{{"Edit2", "تلویزیون"}, {"SolarDatePicker1", ""}}
+        << "لطفا نام مشتری بهمراه شماره تماس و یا نام تعمیرکار را وارد نمایید";
+    QTest::newRow("no date") << FieldValues{{"Edit2", "تلویزیون"},
+                                            {"Edit4", "0912"},
+                                            {"SolarDatePicker1", ""}}
+                             << "لطفا تاریخ دریافت دستگاه را مشخص نمایید";
+    QTest::newRow("no fault") << FieldValues{{"Edit2", "تلویزیون"}, {"ComboBox1", "نور"}}
+                              << "لطفا شرح خرابی دستگاه را مختصر وارد نمایید";
+    QTest::newRow("a date that is no day") << FieldValues{{"Edit2", "تلویزیون"},
+                                                          {"Edit3", "علی"},
+                                                          {"SolarDatePicker1", "1403/13/01"},
+                                                          {"RichEdit1", "خاموش"}}
+                                           << "تاریخ وارد شده معتبر نیست";
+    QTest::newRow("a code that is no number")
+        << FieldValues{{"Edit1", "1'2"}, {"Edit2", "تلویزیون"}, {"Edit3", "علی"}, {"RichEdit1", "خاموش"}}
+        << "لطفا کد را بصورت عدد وارد نمایید";
+}
+
+void TestIntake::validationInOrder()
+{
+    QFETCH(FieldValues, fields);
+    QFETCH(QString, message);
+    JobEnv env;
+    const StepRun run = runStep(env, "SpeedButton1", fields);
+    QCOMPARE(env.messages.shown, QStringList{message});
+    QCOMPARE(run.result, int(QDialog::Rejected));
+    QCOMPARE(scalar(env.sql(), "select count(*) from TableTamirat").toInt(), 0);
+    QCOMPARE(env.gsm.opens, 0);
+}
+
+void TestIntake::editKeepsStatusAndMoney()
+{
+    JobEnv env;
+    const QString account = addAccount(env, "تعمیرگاه نور");
+    const QString id = addJob(env, {{"code", 7},
+                                    {"devicename", "LCD"},
+                                    {"customer", "رضا"},
+                                    {"status", "بدهکار"},
+                                    {"price", 800000},
+                                    {"mandeh", 800000},
+                                    {"date_tamir", "1403/08/10"},
+                                    {"date_daryaft", "1403/08/01"},
+                                    {"descr_kharabi", "روشن نمیشود"}});
+    const StepRun run = runStep(
+        env, "SpeedButton2",
+        {{"Edit1", "70"}, {"Edit3", "O'Brien"}, {"ComboBox1", "تعمیرگاه نور"}, {"RichEdit1", "برد 'سوخته'"}});
+    QCOMPARE(run.opening.value("Edit2"), QString("LCD"));
+    QCOMPARE(run.opening.value("SolarDatePicker1"), QString("1403/08/01"));
+    QCOMPARE(run.result, int(QDialog::Accepted));
+    QCOMPARE(jobColumn(env, id, "code").toInt(), 70);
+    QCOMPARE(jobColumn(env, id, "customer").toString(), QString("O'Brien"));
+    QCOMPARE(jobColumn(env, id, "descr_kharabi").toString(), QString("برد 'سوخته'"));
+    QCOMPARE(jobColumn(env, id, "tamirkar_id").toString(), account);
+    QCOMPARE(jobColumn(env, id, "status").toString(), QString("بدهکار"));
+    QCOMPARE(jobColumn(env, id, "price").toLongLong(), 800000);
+    QCOMPARE(jobColumn(env, id, "date_tamir").toString(), QString("1403/08/10"));
+    QCOMPARE(scalar(env.sql(), "select count(*) from TableTamirat").toInt(), 1);
+}
+
+void TestIntake::lookupsOnEnter()
+{
+    JobEnv env;
+    addJob(env, {{"code", 3},
+                 {"devicename", "مانیتور"},
+                 {"customer", "سارا"},
+                 {"phone", "09125556677"},
+                 {"tamirkar_name", "نور"}});
+    env.state.EditMode = 1;
+    IntakeDialog dialog(env.ctx);
+    dialog.prepareNew();
+    dialog.show();
+    auto* oldCode = dialog.findChild<QLineEdit*>("Edit5");
+    oldCode->setText("3");
+    QTest::keyClick(oldCode, Qt::Key_Return);
+    QCOMPARE(fieldText(dialog, "Edit2"), QString("مانیتور"));
+    QCOMPARE(fieldText(dialog, "Edit3"), QString("سارا"));
+    QCOMPARE(fieldText(dialog, "Edit4"), QString("09125556677"));
+    QCOMPARE(fieldText(dialog, "ComboBox1"), QString("نور"));
+
+    // A phone never seen empties the customer name typed before.
+    auto* phone = dialog.findChild<QLineEdit*>("Edit4");
+    phone->setText("09990000000");
+    QTest::keyClick(phone, Qt::Key_Return);
+    QCOMPARE(fieldText(dialog, "Edit3"), QString());
+    phone->setText("09125556677");
+    QTest::keyClick(phone, Qt::Key_Return);
+    QCOMPARE(fieldText(dialog, "Edit3"), QString("سارا"));
+
+    // An unknown earlier code changes nothing.
+    oldCode->setText("99");
+    QTest::keyClick(oldCode, Qt::Key_Return);
+    QCOMPARE(fieldText(dialog, "Edit2"), QString("مانیتور"));
+    QVERIFY(env.messages.shown.isEmpty());
+}
+
+void TestIntake::smsOfferedForMobileOnly_data()
+{
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<int>("sent");
+    QTest::newRow("mobile, yes") << "09121234567" << true << 1 << 1;
+    QTest::newRow("mobile, no") << "09121234567" << false << 1 << 0;
+    QTest::newRow("four digits: no question") << "1234" << true << 0 << 0;
+}
+
+void TestIntake::smsOfferedForMobileOnly()
+{
+    QFETCH(QString, phone);
+    QFETCH(bool, answer);
+    QFETCH(int, questions);
+    QFETCH(int, sent);
+    JobEnv env;
+    env.messages.answers = {answer};
+    FieldValues fields = kMinimal;
+    fields << qMakePair("Edit4", phone);
+    const StepRun run = runStep(env, "SpeedButton1", fields);
+    QCOMPARE(run.result, int(QDialog::Accepted));
+    QCOMPARE(env.messages.asked.size(), questions);
+    QCOMPARE(env.gsm.sent.size(), sent);
+    if (sent)
+        QCOMPARE(env.gsm.sent.first().first, phone);
+    // The dialog closes the modem link whenever it closes.
+    QCOMPARE(env.gsm.closes, 1);
+}
+
+QTEST_MAIN(TestIntake)
+#include "tst_intake.moc"
