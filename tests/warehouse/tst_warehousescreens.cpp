@@ -78,6 +78,7 @@ private Q_SLOTS:
     void itemDialogEnterOrderAndZeroFill();
     void groupListRenameKeepsCursor();
     void groupListOpensItemsOfSelectedGroupOnly();
+    void searchBoxFiltersAsTypedAndEnterGoesToGrid();
     void itemListColumnsAndNewItemSelected();
 };
 
@@ -180,6 +181,27 @@ void TestWarehouseScreens::groupListOpensItemsOfSelectedGroupOnly()
     QVERIFY(screen.list().rows().moveTo(1));
     items->click();
     QCOMPARE(opened, QStringList{first});
+}
+
+void TestWarehouseScreens::searchBoxFiltersAsTypedAndEnterGoesToGrid()
+{
+    TestEnv env;
+    for (const char* name : {"کابل شارژ", "باتری", "شارژر"})
+        addGroup(env, name);
+    Formgroupanbar screen(env.ctx);
+    showActive(screen);
+    auto* search = screen.findChild<QLineEdit*>("Edit1");
+    auto* grid = screen.findChild<QTableView*>("DBGrid1");
+    QCOMPARE(QApplication::focusWidget(), grid);
+
+    search->setFocus();
+    typeText(search, "شارژ");
+
+    QCOMPARE(screen.list().rows().rowCount(), 2);
+    QCOMPARE(screen.list().rows().recNo(), 1);
+    QCOMPARE(screen.list().rows().text("name"), QString("کابل شارژ"));
+    pressEnter(search);
+    QCOMPARE(QApplication::focusWidget(), grid);
 }
 
 void TestWarehouseScreens::itemListColumnsAndNewItemSelected()
