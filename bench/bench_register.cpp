@@ -19,6 +19,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -72,17 +73,35 @@ void generateYear(const QSqlDatabase& db, int jobs)
     tx.commit();
 }
 
+// Wall time, and the processor time of this program alone: on a busy
+// machine the second says what the search itself costs.
+class Stopwatch
+{
+public:
+    Stopwatch() : m_cpu(std::clock()) { m_wall.start(); }
+    QString report() const
+    {
+        const double cpu = double(std::clock() - m_cpu) * 1000.0 / CLOCKS_PER_SEC;
+        return QString("%1 ms (processor %2 ms)")
+            .arg(m_wall.nsecsElapsed() / 1e6, 7, 'f', 2)
+            .arg(cpu, 7, 'f', 2);
+    }
+
+private:
+    QElapsedTimer m_wall;
+    std::clock_t m_cpu;
+};
+
 void typeInto(QLineEdit* search, const QString& text)
 {
     for (const QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(search, &press);
-        QElapsedTimer timer;
-        timer.start();
+        const Stopwatch watch;
         QApplication::sendEvent(search, &release);
-        std::printf("  keystroke -> \"%s\": %6.2f ms\n", qUtf8Printable(search->text()),
-                    timer.nsecsElapsed() / 1e6);
+        std::printf("  keystroke -> \"%s\": %s\n", qUtf8Printable(search->text()),
+                    qUtf8Printable(watch.report()));
     }
 }
 
@@ -117,9 +136,9 @@ int main(int argc, char* argv[])
     AppContext ctx{state, db, messages, clock, config, gsm, screens};
 
     JobRegister reg(ctx);
-    timer.restart();
+    const Stopwatch opening;
     reg.show();
-    std::printf("register opened (all jobs, highest code first): %.2f ms\n", timer.nsecsElapsed() / 1e6);
+    std::printf("register opened (all jobs, highest code first): %s\n", qUtf8Printable(opening.report()));
 
     auto* search = reg.findChild<QLineEdit*>("Edit1");
     const QStringList typed = {"12", "رضا", "نور", "0912", "تسویه", "لپ", "zzz", "50%"};
@@ -127,9 +146,9 @@ int main(int argc, char* argv[])
         search->clear();
         std::printf("live search typing \"%s\":\n", qUtf8Printable(text));
         typeInto(search, text);
-        timer.restart();
+        const Stopwatch reload;
         reg.ViewTT();
-        std::printf("  reload after a dialog: %6.2f ms\n", timer.nsecsElapsed() / 1e6);
+        std::printf("  reload after a dialog: %s\n", qUtf8Printable(reload.report()));
     }
     return 0;
 }

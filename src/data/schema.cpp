@@ -38,6 +38,16 @@ const QStringList kYearV1 = {
                    " st_price TEXT, st_mandeh TEXT, status TEXT)"),
 };
 
+// The register's searches scan the jobs in code order and test the searched
+// columns; with those columns in the index beside the code, a job that does
+// not match is rejected without reading its row. The index leads with code,
+// so it also serves every lookup and ordering by code.
+const QStringList kYearV2 = {
+    QStringLiteral("CREATE INDEX %1.idx_tamirat_search"
+                   " ON TableTamirat(code, customer, tamirkar_name, phone, status, devicename)"),
+    QStringLiteral("DROP INDEX %1.idx_tamirat_code"),
+};
+
 const QStringList kCommonV1 = {
     QStringLiteral("CREATE TABLE %1.TableTamirkar ("
                    "id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, phone1 TEXT, phone2 TEXT,"
@@ -80,8 +90,8 @@ void upgrade(const QSqlDatabase& db, const QString& schemaName, const QList<QStr
 
 void upgradeYear(const QSqlDatabase& db, const QString& schemaName)
 {
-    upgrade(db, schemaName, {kYearV1});
-    static_assert(kYearVersion == 1, "add the new step to upgradeYear");
+    upgrade(db, schemaName, {kYearV1, kYearV2});
+    static_assert(kYearVersion == 2, "add the new step to upgradeYear");
 }
 
 void upgradeCommon(const QSqlDatabase& db, const QString& schemaName)

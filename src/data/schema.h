@@ -7,7 +7,7 @@
 // PRAGMA user_version; opening a file brings it up to the current version.
 namespace schema {
 
-constexpr int kYearVersion = 1;
+constexpr int kYearVersion = 2;
 constexpr int kCommonVersion = 1;
 
 // Creates or upgrades the tables of the file attached under `schemaName`

@@ -205,6 +205,7 @@ void JobRegister::display(const JobListQuery& query)
 
 void JobRegister::ViewTT()
 {
+    m_typed = {};
     const QString text = m_search->text().trimmed();
     try {
         if (text.isEmpty()) {
@@ -224,7 +225,7 @@ void JobRegister::ViewTT()
 void JobRegister::liveSearch()
 {
     try {
-        display(searchJobsQuery(m_ctx.db.handle(), m_search->text().trimmed(), JobSearch::Live));
+        display(searchJobsQuery(m_ctx.db.handle(), m_search->text().trimmed(), JobSearch::Live, &m_typed));
     } catch (const DbError& error) {
         qWarning("live search failed: %s", error.what());
         ViewTT();
@@ -453,6 +454,7 @@ void JobRegister::filterByAccount()
     if (picked.isEmpty())
         return;
     m_search->setText(picked);
+    m_typed = {};
     try {
         display(accountJobsQuery(picked));
     } catch (const DbError& error) {

@@ -78,4 +78,5 @@ private:
     QPlainTextEdit* m_fault;
     QMenu* m_menu;
     DialogRunner m_runDialog;
+    SearchMemo m_typed;
 };

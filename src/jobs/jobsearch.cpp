@@ -52,6 +52,24 @@ const QVector<Criterion>& criteria(JobSearch kind)
     return kind == JobSearch::Reload ? reload : live;
 }
 
+// True when no job can match `text` in this column, because none matched
+// `earlier` and every match of `text` would also be a match of `earlier`.
+bool ruledOut(const Criterion& criterion, const QString& earlier, const QString& text)
+{
+    return criterion.match == Match::Prefix ? text.startsWith(earlier) : text.contains(earlier);
+}
+
+int firstColumnToTry(const QVector<Criterion>& tried, const QString& text, const SearchMemo* memo)
+{
+    if (!memo || !memo->valid)
+        return 0;
+    const int knownEmpty = memo->firstMatch < 0 ? int(tried.size()) : memo->firstMatch;
+    int first = 0;
+    while (first < knownEmpty && ruledOut(tried[first], memo->text, text))
+        ++first;
+    return first;
+}
+
 } // namespace
 
 JobListQuery allJobsQuery()
@@ -59,18 +77,23 @@ JobListQuery allJobsQuery()
     return {QStringLiteral("select %1 from TableTamirat order by code desc").arg(kJobListColumns), {}};
 }
 
-JobListQuery searchJobsQuery(const QSqlDatabase& db, const QString& text, JobSearch kind)
+JobListQuery searchJobsQuery(const QSqlDatabase& db, const QString& text, JobSearch kind, SearchMemo* memo)
 {
     const QVector<Criterion>& tried = criteria(kind);
-    for (int i = 0; i + 1 < tried.size(); ++i) {
-        const QString pattern = likePattern(text, tried[i].match);
-        const QString where = condition(tried[i]);
-        if (scalar(db, QStringLiteral("select 1 from TableTamirat where %1 limit 1").arg(where),
-                   {{QStringLiteral("p1"), pattern}})
+    int found = -1;
+    for (int i = firstColumnToTry(tried, text, memo); i < tried.size() && found < 0; ++i) {
+        if (scalar(db, QStringLiteral("select 1 from TableTamirat where %1 limit 1").arg(condition(tried[i])),
+                   {{QStringLiteral("p1"), likePattern(text, tried[i].match)}})
                 .isValid())
-            return listWhere(where, pattern);
+            found = i;
     }
-    return listWhere(condition(tried.last()), likePattern(text, tried.last().match));
+    if (memo)
+        *memo = {text, found, true};
+    // When no column matches, the list is the last column's search: empty.
+    // It is stated as such so that the whole year is not scanned once more.
+    if (found < 0)
+        return {QStringLiteral("select %1 from TableTamirat where 0").arg(kJobListColumns), {}};
+    return listWhere(condition(tried[found]), likePattern(text, tried[found].match));
 }
 
 JobListQuery accountJobsQuery(const QString& accountName)

@@ -26,9 +26,21 @@ enum class JobSearch {
     Live,
 };
 
+// What the previous keystroke's search found. Typing on can only narrow a
+// match, so the columns that had no job for the earlier text are not tried
+// again for a text that extends it; on a large year that keeps each keystroke short.
+struct SearchMemo
+{
+    QString text;
+    int firstMatch = -1; // index of the column that matched; -1 when none did
+    bool valid = false;
+};
+
 // Every job, highest code first (an empty reload).
 JobListQuery allJobsQuery();
-// Throws DbError.
-JobListQuery searchJobsQuery(const QSqlDatabase& db, const QString& text, JobSearch kind);
+// Throws DbError. `memo`, when given, is read and then updated; forget it
+// (reset it) whenever the jobs may have changed.
+JobListQuery searchJobsQuery(const QSqlDatabase& db, const QString& text, JobSearch kind,
+                             SearchMemo* memo = nullptr);
 // The jobs of one account customer (the name inside tamirkar_name), highest code first.
 JobListQuery accountJobsQuery(const QString& accountName);

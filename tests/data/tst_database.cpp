@@ -1,4 +1,5 @@
 #include "data/dataroot.h"
+#include "data/schema.h"
 #include "data/sql.h"
 #include "testenv.h"
 
@@ -38,8 +39,8 @@ void TestDatabase::filesArePrivateAndVersioned()
         QCOMPARE(info.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
                  QFile::Permissions());
     }
-    QCOMPARE(scalar(env.sql(), "PRAGMA main.user_version").toInt(), 1);
-    QCOMPARE(scalar(env.sql(), "PRAGMA common.user_version").toInt(), 1);
+    QCOMPARE(scalar(env.sql(), "PRAGMA main.user_version").toInt(), schema::kYearVersion);
+    QCOMPARE(scalar(env.sql(), "PRAGMA common.user_version").toInt(), schema::kCommonVersion);
     QCOMPARE(scalar(env.sql(), "PRAGMA main.journal_mode").toString(), QStringLiteral("delete"));
     QCOMPARE(scalar(env.sql(), "PRAGMA common.journal_mode").toString(), QStringLiteral("delete"));
 }

@@ -20,6 +20,9 @@ private Q_SLOTS:
     void searches_data();
     void searches();
     void liveSearchAnswersEachKey();
+    void typingOnNarrowsLikeAFreshSearch_data();
+    void typingOnNarrowsLikeAFreshSearch();
+    void searchIndexAddedToOlderYears();
     void emptyYear();
     void checksBeforeSteps_data();
     void checksBeforeSteps();
@@ -116,6 +119,44 @@ void TestRegister::liveSearchAnswersEachKey()
     search->setFocus();
     QTest::keyClick(search, Qt::Key_Return);
     QVERIFY(reg.findChild<QTableView*>("DBGrid1")->hasFocus());
+}
+
+void TestRegister::typingOnNarrowsLikeAFreshSearch_data()
+{
+    QTest::addColumn<QStringList>("typed");
+    QTest::newRow("nothing matches, then less") << QStringList{"z", "zz", "zzz", "zz", "z", ""};
+    QTest::newRow("code, then a name") << QStringList{"1", "12", "120", "1201", "12"};
+    QTest::newRow("inside a name, then its start") << QStringList{"ض", "ضا", "رضا", "رض"};
+    QTest::newRow("account customer, then a customer") << QStringList{"ن", "نو", "نور", "نور ا", "نور"};
+    QTest::newRow("status after the names") << QStringList{"بد", "بده", "بدهکار", "بدهکار ", "کار"};
+    QTest::newRow("the device last") << QStringList{"م", "مو", "موب", "موبایل", "وبا"};
+    QTest::newRow("apostrophe and percent") << QStringList{"O", "O'", "O'B", "5", "50", "50%", "50%x"};
+}
+
+void TestRegister::typingOnNarrowsLikeAFreshSearch()
+{
+    QFETCH(QStringList, typed);
+    JobEnv env;
+    fillSearchFixture(env);
+    SearchMemo memo;
+    for (const QString& text : typed) {
+        JobListModel remembered, fresh;
+        remembered.load(env.sql(), searchJobsQuery(env.sql(), text, JobSearch::Live, &memo));
+        fresh.load(env.sql(), searchJobsQuery(env.sql(), text, JobSearch::Live));
+        QCOMPARE(codes(&remembered), codes(&fresh));
+    }
+}
+
+void TestRegister::searchIndexAddedToOlderYears()
+{
+    JobEnv env;
+    env.exec("drop index idx_tamirat_search");
+    env.exec("create index idx_tamirat_code on TableTamirat(code)");
+    env.exec("PRAGMA main.user_version = 1");
+    env.openYear("1403");
+    QVERIFY(scalar(env.sql(), "select 1 from sqlite_master where name='idx_tamirat_search'").isValid());
+    QVERIFY(!scalar(env.sql(), "select 1 from sqlite_master where name='idx_tamirat_code'").isValid());
+    QCOMPARE(scalar(env.sql(), "PRAGMA main.user_version").toInt(), 2);
 }
 
 void TestRegister::emptyYear()
