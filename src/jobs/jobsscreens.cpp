@@ -1,5 +1,6 @@
 #include "app/screens.h"
 #include "jobs/jobregister.h"
+#include "jobs/receipt/receiptscreens.h"
 
 void registerJobsScreens(ScreenRegistry& screens)
 {
@@ -7,4 +8,5 @@ void registerJobsScreens(ScreenRegistry& screens)
         JobRegister screen(ctx, parent);
         screen.exec();
     });
+    registerReceiptScreens(screens);
 }
