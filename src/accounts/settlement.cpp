@@ -17,18 +17,16 @@ QString statusFor(qint64 remaining)
 void calcu(const QSqlDatabase& db, const QString& jobId)
 {
     const QString id = jobId.trimmed();
-    const qint64 price =
-        scalar(db, QStringLiteral("select price from TableTamirat where id=:P1"), {{"P1", id}}).toLongLong();
+    const qint64 price = scalar(db, QStringLiteral("select price from TableTamirat where id=:P1"), {{"P1", id}})
+                             .toLongLong();
     const qint64 paid =
-        scalar(db, QStringLiteral("select sum(price) as sumprice from TablePrice where id_tamirat=:P1"),
-               {{"P1", id}})
+        scalar(db, QStringLiteral("select sum(price) as sumprice from TablePrice where id_tamirat=:P1"), {{"P1", id}})
             .toLongLong();
     const qint64 remaining = price - paid;
-    runSql(
-        db,
-        QStringLiteral("update TableTamirat set status=:status, mandeh=:mandeh, st_mandeh=:st where id=:P1"),
-        {{"status", settlement::statusFor(remaining)},
-         {"mandeh", remaining},
-         {"st", money::textOrZero(remaining)},
-         {"P1", id}});
+    runSql(db,
+           QStringLiteral("update TableTamirat set status=:status, mandeh=:mandeh, st_mandeh=:st where id=:P1"),
+           {{"status", settlement::statusFor(remaining)},
+            {"mandeh", remaining},
+            {"st", money::textOrZero(remaining)},
+            {"P1", id}});
 }
