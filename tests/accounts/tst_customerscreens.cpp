@@ -7,6 +7,7 @@
 #include "accounts/recordgrid.h"
 #include "accountsfixture.h"
 #include "app/input/fields.h"
+#include "screenfixture.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -36,32 +37,12 @@ private Q_SLOTS:
 
 namespace {
 
-QToolButton* button(QWidget* form, const char* name)
-{
-    auto* found = form->findChild<QToolButton*>(QLatin1String(name));
-    if (!found)
-        qFatal("no button %s", name);
-    return found;
-}
-
 QLineEdit* edit(QWidget* form, const char* name)
 {
     auto* found = form->findChild<QLineEdit*>(QLatin1String(name));
     if (!found)
         qFatal("no edit %s", name);
     return found;
-}
-
-// Types Persian text key by key, as the keyboard would.
-void typeText(QWidget* widget, const QString& text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-void allRights(TestEnv& env)
-{
-    env.state.Rights.fill(true);
 }
 
 // Four customers; the second and fourth hold a balance.
@@ -72,6 +53,22 @@ void fourCustomers(TestEnv& env)
     addCustomer(env, "مهدی");
     addCustomer(env, "علی احمدزاده", 5000);
 }
+
+// The list window of a user with every right, under a filter, over four
+// customers unless told otherwise.
+struct ListScreen
+{
+    explicit ListScreen(int filter = 1, bool withCustomers = true) : filterChoice(filter)
+    {
+        env.state.Rights.fill(true);
+        env.state.AccountListFilter = filter;
+        if (withCustomers)
+            fourCustomers(env);
+    }
+    TestEnv env;
+    int filterChoice;
+    FormTamirkaran form{env.ctx, filterChoice, nullptr};
+};
 
 QStringList shownNames(RecordGrid* grid)
 {
@@ -85,11 +82,9 @@ QStringList shownNames(RecordGrid* grid)
 
 void TestCustomerScreens::listOpensOnNewest()
 {
-    TestEnv env;
-    allRights(env);
-    fourCustomers(env);
-    int filterChoice = 1;
-    FormTamirkaran form(env.ctx, filterChoice, nullptr);
+    ListScreen screen;
+    TestEnv& env = screen.env;
+    FormTamirkaran& form = screen.form;
     form.searchEdit()->setText("left over");
     form.show();
 
@@ -121,11 +116,10 @@ void TestCustomerScreens::rightsGovernButtons()
 {
     QFETCH(int, withheld);
     QFETCH(QString, control);
-    TestEnv env;
-    allRights(env);
+    ListScreen screen;
+    TestEnv& env = screen.env;
+    FormTamirkaran& form = screen.form;
     env.state.Rights[size_t(withheld - 1)] = false;
-    int filterChoice = 1;
-    FormTamirkaran form(env.ctx, filterChoice, nullptr);
     form.show();
     for (const char* name : {"SpeedButton5", "SpeedButton6", "SpeedButton7", "SpeedButton1", "SpeedButton2"})
         QCOMPARE(button(&form, name)->isEnabled(), control != QLatin1String(name));
@@ -148,12 +142,9 @@ void TestCustomerScreens::searchKeepsFilter()
     QFETCH(int, filter);
     QFETCH(QStringList, listed);
     QFETCH(QStringList, found);
-    TestEnv env;
-    allRights(env);
-    fourCustomers(env);
-    env.state.AccountListFilter = filter;
-    int filterChoice = filter;
-    FormTamirkaran form(env.ctx, filterChoice, nullptr);
+    ListScreen screen(filter);
+    TestEnv& env = screen.env;
+    FormTamirkaran& form = screen.form;
     form.show();
     QCOMPARE(shownNames(form.grid()), listed);
 
@@ -165,11 +156,9 @@ void TestCustomerScreens::searchKeepsFilter()
 
 void TestCustomerScreens::filterDialog()
 {
-    TestEnv env;
-    allRights(env);
-    fourCustomers(env);
-    int filterChoice = 1;
-    FormTamirkaran form(env.ctx, filterChoice, nullptr);
+    ListScreen screen;
+    TestEnv& env = screen.env;
+    FormTamirkaran& form = screen.form;
     int choose = 2;
     bool apply = true;
     QList<bool> checkedOnOpen;
@@ -219,11 +208,9 @@ void TestCustomerScreens::walletKeepsCursor()
     QFETCH(qint64, balance);
     QFETCH(QString, shown);
     QFETCH(QStringList, messages);
-    TestEnv env;
-    allRights(env);
-    fourCustomers(env);
-    int filterChoice = 1;
-    FormTamirkaran form(env.ctx, filterChoice, nullptr);
+    ListScreen screen;
+    TestEnv& env = screen.env;
+    FormTamirkaran& form = screen.form;
     bool stayedOpen = false;
     form.setDialogRunner([&](QDialog& dialog) {
         auto& kif = dynamic_cast<Formkif&>(dialog);
@@ -275,13 +262,11 @@ void TestCustomerScreens::editAndDelete()
     QFETCH(QStringList, messages);
     QFETCH(QStringList, names);
     QFETCH(int, recNo);
-    TestEnv env;
-    allRights(env);
-    fourCustomers(env);
+    ListScreen screen;
+    TestEnv& env = screen.env;
+    FormTamirkaran& form = screen.form;
     if (action == "delete job")
         addJob(env, 1000, "3", "مهدی");
-    int filterChoice = 1;
-    FormTamirkaran form(env.ctx, filterChoice, nullptr);
     QStringList opened;
     form.setDialogRunner([&](QDialog& dialog) {
         auto& customer = dynamic_cast<FormAddTK&>(dialog);
@@ -304,10 +289,9 @@ void TestCustomerScreens::editAndDelete()
 
 void TestCustomerScreens::emptyListDoesNothing()
 {
-    TestEnv env;
-    allRights(env);
-    int filterChoice = 1;
-    FormTamirkaran form(env.ctx, filterChoice, nullptr);
+    ListScreen screen(1, false);
+    TestEnv& env = screen.env;
+    FormTamirkaran& form = screen.form;
     int dialogs = 0;
     form.setDialogRunner([&](QDialog&) { ++dialogs; });
     form.show();

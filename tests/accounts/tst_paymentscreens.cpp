@@ -6,6 +6,7 @@
 #include "accountsfixture.h"
 #include "app/input/fields.h"
 #include "core/money.h"
+#include "screenfixture.h"
 
 #include <QToolButton>
 #include <QtTest>
@@ -31,14 +32,6 @@ private Q_SLOTS:
 };
 
 namespace {
-
-QToolButton* button(QWidget* form, const char* name)
-{
-    auto* found = form->findChild<QToolButton*>(QLatin1String(name));
-    if (!found)
-        qFatal("no button %s", name);
-    return found;
-}
 
 // A job of an account customer as the register hands it to the payments window.
 QString prepareJob(TestEnv& env, qint64 price, qint64 wallet, QList<qint64> paid = {})
