@@ -83,7 +83,6 @@ QStringList shownNames(RecordGrid* grid)
 void TestCustomerScreens::listOpensOnNewest()
 {
     ListScreen screen;
-    TestEnv& env = screen.env;
     FormTamirkaran& form = screen.form;
     form.searchEdit()->setText("left over");
     form.show();
@@ -143,7 +142,6 @@ void TestCustomerScreens::searchKeepsFilter()
     QFETCH(QStringList, listed);
     QFETCH(QStringList, found);
     ListScreen screen(filter);
-    TestEnv& env = screen.env;
     FormTamirkaran& form = screen.form;
     form.show();
     QCOMPARE(shownNames(form.grid()), listed);
