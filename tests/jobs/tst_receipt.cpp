@@ -1,3 +1,4 @@
+#include "app/screens.h"
 #include "data/sql.h"
 #include "jobrows.h"
 #include "jobs/receipt/receipt.h"
@@ -162,6 +163,8 @@ void TestReceipt::eachPressReadsTheRowAfresh()
 {
     TestEnv env;
     env.state.SelectedId = QString::number(addJob(env, repairedJob()));
+    registerJobsScreens(env.screens);
+    QVERIFY(env.screens.contains("Receipt") && env.screens.contains("Formcall"));
     RecordingPreview preview;
     receipt::showReceipt(env.ctx, nullptr, preview);
     env.exec("update TableTamirat set st_mandeh = '0'");
