@@ -1,5 +1,6 @@
 #include "admin/backup/formbkf.h"
 #include "testenv.h"
+#include "testfiles.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -17,12 +18,6 @@ const QString AskRestore = QStringLiteral(
 const QString NoSpace = QStringLiteral("فضای کافی برای ذخیره فایل پشتیبان وجود ندارد");
 const QString NotFound = QStringLiteral("فایل پشتیبان پیدا نشد");
 const QString Failed = QStringLiteral("خطا در عملیات بازیابی");
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -146,7 +141,7 @@ void TestBackupDialog::refusedQuestionDoesNothing()
     QFETCH(bool, canBackup);
     QFETCH(QString, question);
     open(canBackup, true);
-    const QByteArray year = bytesOf(m_env->state.YearDbPath);
+    const QByteArray year = fileBytes(m_env->state.YearDbPath);
     m_env->messages.answers = {false};
 
     control<QPushButton>("BitBtn2")->click();
@@ -154,7 +149,7 @@ void TestBackupDialog::refusedQuestionDoesNothing()
     QCOMPARE(m_env->messages.asked, QStringList({question}));
     QVERIFY(m_dialog->isVisible());
     QVERIFY(QDir(m_drive->path()).isEmpty());
-    QCOMPARE(bytesOf(m_env->state.YearDbPath), year);
+    QCOMPARE(fileBytes(m_env->state.YearDbPath), year);
 }
 
 void TestBackupDialog::outcomesAndMessages_data()
@@ -190,16 +185,16 @@ void TestBackupDialog::outcomesAndMessages()
     if (freeSpace >= -1)
         m_dialog->setFreeSpace([=](const QString&) { return freeSpace; });
     m_env->db.close();
-    const QByteArray year = bytesOf(m_env->state.YearDbPath);
-    const QByteArray common = bytesOf(m_env->state.CommonDbPath);
+    const QByteArray year = fileBytes(m_env->state.YearDbPath);
+    const QByteArray common = fileBytes(m_env->state.CommonDbPath);
     m_env->messages.answers = {true};
 
     control<QPushButton>("BitBtn2")->click();
 
     QCOMPARE(m_env->messages.shown, QStringList({message}));
     QCOMPARE(m_dialog->isVisible(), staysOpen);
-    QCOMPARE(bytesOf(m_env->state.YearDbPath), year);
-    QCOMPARE(bytesOf(m_env->state.CommonDbPath), common);
+    QCOMPARE(fileBytes(m_env->state.YearDbPath), year);
+    QCOMPARE(fileBytes(m_env->state.CommonDbPath), common);
 }
 
 void TestBackupDialog::restoreThroughTheDialog()
@@ -207,11 +202,11 @@ void TestBackupDialog::restoreThroughTheDialog()
     open(true, true);
     m_env->messages.answers = {true};
     control<QPushButton>("BitBtn2")->click();
-    const QByteArray common = bytesOf(m_env->state.CommonDbPath);
+    const QByteArray common = fileBytes(m_env->state.CommonDbPath);
     m_env->openYear("1403");
     m_env->exec("DELETE FROM TableTamirkar");
     m_env->db.close();
-    QVERIFY(bytesOf(m_env->state.CommonDbPath) != common);
+    QVERIFY(fileBytes(m_env->state.CommonDbPath) != common);
 
     open(false, true);
     m_env->messages.clear();
@@ -221,7 +216,7 @@ void TestBackupDialog::restoreThroughTheDialog()
     QCOMPARE(m_env->messages.asked, QStringList({AskRestore}));
     QCOMPARE(m_env->messages.shown, QStringList());
     QVERIFY(!m_dialog->isVisible());
-    QCOMPARE(bytesOf(m_env->state.CommonDbPath), common);
+    QCOMPARE(fileBytes(m_env->state.CommonDbPath), common);
     QCOMPARE(control<QProgressBar>("Gauge1")->value(), 100);
 }
 

@@ -2,25 +2,11 @@
 #include "core/zlibcodec.h"
 #include "data/sql.h"
 #include "testenv.h"
+#include "testfiles.h"
 
 #include <QtTest>
 
 namespace {
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 QByteArray inflated(const QString& path)
 {
@@ -92,15 +78,15 @@ void TestBackupService::backupWritesBothFilesThatInflateToTheDatabases()
     QVERIFY(!m_env->db.isOpen());
     const QString local = QFileInfo(m_env->state.CommonDbPath).dir().filePath("../BackUp");
     QCOMPARE(QFileInfo(backup.localFolder()).canonicalFilePath(), QFileInfo(local).canonicalFilePath());
-    const QByteArray year = bytesOf(m_env->state.YearDbPath);
-    const QByteArray common = bytesOf(m_env->state.CommonDbPath);
+    const QByteArray year = fileBytes(m_env->state.YearDbPath);
+    const QByteArray common = fileBytes(m_env->state.CommonDbPath);
     QVERIFY(year.startsWith("SQLite format 3"));
     QCOMPARE(inflated(local + "/1403.Zip"), year);
     QCOMPARE(inflated(local + "/database.Zip"), common);
     QCOMPARE(inflated(drive() + "/BackupNV_1403.Zip"), year);
     QCOMPARE(inflated(drive() + "/BackupNV_database.Zip"), common);
-    QCOMPARE(bytesOf(drive() + "/BackupNV_1403.Zip"), bytesOf(local + "/1403.Zip"));
-    QVERIFY(bytesOf(local + "/1403.Zip").startsWith("\x78\x01")); // zlib header of the fastest level
+    QCOMPARE(fileBytes(drive() + "/BackupNV_1403.Zip"), fileBytes(local + "/1403.Zip"));
+    QVERIFY(fileBytes(local + "/1403.Zip").startsWith("\x78\x01")); // zlib header of the fastest level
     QCOMPARE(QFileInfo(local + "/1403.Zip").permissions() & (QFile::ReadOther | QFile::ReadGroup),
              QFile::Permissions());
 
@@ -114,11 +100,11 @@ void TestBackupService::backupWritesBothFilesThatInflateToTheDatabases()
 void TestBackupService::backupAgainOverwritesEveryFile()
 {
     QCOMPARE(service().backup(drive()), BackupService::Result::Done);
-    const QByteArray firstYear = bytesOf(m_env->state.YearDbPath);
+    const QByteArray firstYear = fileBytes(m_env->state.YearDbPath);
     m_env->openYear("1403");
     addRows(QStringLiteral("second"));
     m_env->db.close();
-    const QByteArray secondYear = bytesOf(m_env->state.YearDbPath);
+    const QByteArray secondYear = fileBytes(m_env->state.YearDbPath);
     QVERIFY(secondYear != firstYear);
 
     QCOMPARE(service().backup(drive()), BackupService::Result::Done);
@@ -126,27 +112,27 @@ void TestBackupService::backupAgainOverwritesEveryFile()
     const QString local = service().localFolder();
     QCOMPARE(inflated(local + "/1403.Zip"), secondYear);
     QCOMPARE(inflated(drive() + "/BackupNV_1403.Zip"), secondYear);
-    QCOMPARE(inflated(local + "/database.Zip"), bytesOf(m_env->state.CommonDbPath));
-    QCOMPARE(inflated(drive() + "/BackupNV_database.Zip"), bytesOf(m_env->state.CommonDbPath));
+    QCOMPARE(inflated(local + "/database.Zip"), fileBytes(m_env->state.CommonDbPath));
+    QCOMPARE(inflated(drive() + "/BackupNV_database.Zip"), fileBytes(m_env->state.CommonDbPath));
 }
 
 void TestBackupService::restoreReproducesTheBackedUpFiles()
 {
     QCOMPARE(service().backup(drive()), BackupService::Result::Done);
-    const QByteArray year = bytesOf(m_env->state.YearDbPath);
-    const QByteArray common = bytesOf(m_env->state.CommonDbPath);
+    const QByteArray year = fileBytes(m_env->state.YearDbPath);
+    const QByteArray common = fileBytes(m_env->state.CommonDbPath);
     m_env->openYear("1403");
     addRows(QStringLiteral("after the backup"));
     m_env->db.close();
-    QVERIFY(bytesOf(m_env->state.YearDbPath) != year);
+    QVERIFY(fileBytes(m_env->state.YearDbPath) != year);
 
     QList<qint64> gauge;
     BackupService restore = service();
     restore.setProgress([&](qint64 value, qint64) { gauge.append(value); });
     QCOMPARE(restore.restore(drive()), BackupService::Result::Done);
 
-    QCOMPARE(bytesOf(m_env->state.YearDbPath), year);
-    QCOMPARE(bytesOf(m_env->state.CommonDbPath), common);
+    QCOMPARE(fileBytes(m_env->state.YearDbPath), year);
+    QCOMPARE(fileBytes(m_env->state.CommonDbPath), common);
     QCOMPARE(gauge, QList<qint64>({10, 100}));
     m_env->openYear("1403");
     QCOMPARE(scalar(m_env->sql(), "SELECT COUNT(*) FROM TableTamirkar").toInt(), 200);
@@ -173,13 +159,13 @@ void TestBackupService::restoreWithAMissingFileChangesNothing()
     m_env->openYear("1403");
     addRows(QStringLiteral("live"));
     m_env->db.close();
-    const QByteArray year = bytesOf(m_env->state.YearDbPath);
-    const QByteArray common = bytesOf(m_env->state.CommonDbPath);
+    const QByteArray year = fileBytes(m_env->state.YearDbPath);
+    const QByteArray common = fileBytes(m_env->state.CommonDbPath);
 
     QCOMPARE(service().restore(drive()), BackupService::Result::BackupMissing);
 
-    QCOMPARE(bytesOf(m_env->state.YearDbPath), year);
-    QCOMPARE(bytesOf(m_env->state.CommonDbPath), common);
+    QCOMPARE(fileBytes(m_env->state.YearDbPath), year);
+    QCOMPARE(fileBytes(m_env->state.CommonDbPath), common);
 }
 
 void TestBackupService::damagedBackupLeavesTheLiveFilesUntouched_data()
@@ -198,7 +184,7 @@ void TestBackupService::damagedBackupLeavesTheLiveFilesUntouched()
     QFETCH(QString, damage);
     QCOMPARE(service().backup(drive()), BackupService::Result::Done);
     const QString path = drive() + "/" + file;
-    QByteArray bytes = bytesOf(path);
+    QByteArray bytes = fileBytes(path);
     if (damage == "truncated")
         bytes.chop(bytes.size() / 3);
     else if (damage == "flipped byte")
@@ -209,17 +195,17 @@ void TestBackupService::damagedBackupLeavesTheLiveFilesUntouched()
         bytes.clear();
     else
         bytes = "SQLite format 3 but stored as it is";
-    writeBytes(path, bytes);
+    writeFileBytes(path, bytes);
     m_env->openYear("1403");
     addRows(QStringLiteral("live"));
     m_env->db.close();
-    const QByteArray year = bytesOf(m_env->state.YearDbPath);
-    const QByteArray common = bytesOf(m_env->state.CommonDbPath);
+    const QByteArray year = fileBytes(m_env->state.YearDbPath);
+    const QByteArray common = fileBytes(m_env->state.CommonDbPath);
 
     QCOMPARE(service().restore(drive()), BackupService::Result::Failed);
 
-    QCOMPARE(bytesOf(m_env->state.YearDbPath), year);
-    QCOMPARE(bytesOf(m_env->state.CommonDbPath), common);
+    QCOMPARE(fileBytes(m_env->state.YearDbPath), year);
+    QCOMPARE(fileBytes(m_env->state.CommonDbPath), common);
     const QStringList leftovers =
         QDir(QFileInfo(m_env->state.YearDbPath).absolutePath()).entryList(QDir::Files);
     QCOMPARE(leftovers, QStringList({"1403.db", "database.db"}));
@@ -274,7 +260,7 @@ void TestBackupService::unwritableDriveFails_data()
 void TestBackupService::unwritableDriveFails()
 {
     QFETCH(QString, root);
-    writeBytes(drive() + "/occupied", "a file, not a folder");
+    writeFileBytes(drive() + "/occupied", "a file, not a folder");
 
     QCOMPARE(service().backup(drive() + "/" + root), BackupService::Result::Failed);
 
