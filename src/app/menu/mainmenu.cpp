@@ -44,7 +44,8 @@ MainMenu::MainMenu(AppContext& ctx, Session& session) : m_strips(new Strips{ctx,
     window.setLayoutDirection(Qt::RightToLeft);
     window.resize(640, 200);
     auto* layout = new QVBoxLayout(&window);
-    auto* note = new QLabel(QStringLiteral("منوهای برنامه به زودی در این پنجره قرار می گیرند."), &window);
+    auto* note = new QLabel(&window);
+    note->setObjectName(QStringLiteral("LabelUser"));
     note->setAlignment(Qt::AlignCenter);
     auto* again = new QPushButton(QStringLiteral("ورود مجدد"), &window);
     again->setObjectName(QStringLiteral("ButtonLogInAgain"));
@@ -59,6 +60,8 @@ void MainMenu::show()
 {
     m_strips->window.setWindowTitle(QStringLiteral("نرم افزار تعمیرات سال مالی ") +
                                     m_strips->ctx.state.FiscalYear);
+    m_strips->window.findChild<QLabel*>(QStringLiteral("LabelUser"))
+        ->setText(QStringLiteral("کاربر: ") + m_strips->ctx.state.CurrentUserName);
     m_strips->window.show();
 }
 
