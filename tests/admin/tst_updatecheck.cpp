@@ -121,6 +121,7 @@ void TestUpdateCheck::unreachableServerIsSilent_data()
     QTest::newRow("no server") << "closed";
     QTest::newRow("no version file") << "404";
     QTest::newRow("address that is not a URL") << "garbage";
+    QTest::newRow("address that is not on the web") << "file";
 }
 
 void TestUpdateCheck::unreachableServerIsSilent()
@@ -130,6 +131,9 @@ void TestUpdateCheck::unreachableServerIsSilent()
         m_server->close();
     else if (how == "404")
         m_server->remove(VersionPath);
+    else if (how == "file")
+        m_env->config.set("Update/VersionUrl",
+                          QUrl::fromLocalFile(writeFileBytes(program("v.txt"), "9")).toString());
     else
         m_env->config.set("Update/VersionUrl", "::not a url::");
     m_env->messages.answers = {true};
@@ -138,7 +142,7 @@ void TestUpdateCheck::unreachableServerIsSilent()
 
     QCOMPARE(m_env->messages.asked, QStringList());
     QCOMPARE(m_env->messages.shown, QStringList());
-    QCOMPARE(fileTree(program()), QStringList());
+    QCOMPARE(fileTree(program()), how == "file" ? QStringList({"v.txt"}) : QStringList());
     QVERIFY(m_launched.isEmpty());
 }
 

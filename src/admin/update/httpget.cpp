@@ -8,7 +8,9 @@
 
 std::optional<QByteArray> httpGet(QNetworkAccessManager& network, const QUrl& url, int stallMs)
 {
-    if (!url.isValid() || url.isRelative())
+    // Only the web: a "file:" or other address in the configuration fetches nothing.
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return std::nullopt;
     QNetworkRequest request(url);
     request.setTransferTimeout(stallMs);
