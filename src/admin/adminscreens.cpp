@@ -1,4 +1,5 @@
 #include "admin/backup/formbkf.h"
+#include "admin/settings/formsettings.h"
 #include "admin/update/softwareupdate.h"
 #include "app/screens.h"
 
@@ -6,6 +7,10 @@
 
 void registerAdminScreens(ScreenRegistry& screens)
 {
+    screens.add(QStringLiteral("FormSettings"), [](AppContext& ctx, QWidget* parent) {
+        FormSettings screen(ctx, parent);
+        screen.exec();
+    });
     screens.add(QStringLiteral("Formbkf"), [](AppContext& ctx, QWidget* parent) {
         Formbkf dialog(ctx, parent);
         dialog.exec();
