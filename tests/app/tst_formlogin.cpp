@@ -3,6 +3,7 @@
 #include "app/menu/mainmenu.h"
 #include "data/passwordverifier.h"
 #include "testenv.h"
+#include "typing.h"
 
 #include <QFile>
 #include <QLabel>
@@ -47,7 +48,7 @@ private Q_SLOTS:
     void refusalKeepsLoginAndFocusesField();
     void logInAgainClosesFilesAndClearsFields();
     void closingClosesModemAndEndsProgram();
-    void closingMainWindowEndsProgram();
+    void quittingFromTheMainWindowEndsProgram();
     void unopenableFileEndsProgramWithFailure();
 };
 
@@ -81,6 +82,10 @@ void TestFormLogin::yearProposesCurrentSolarYear()
     f.env.clock.day = QDate(2025, 3, 21); // 1404/01/01
     f.form.show();
     QCOMPARE(year->value(), 1404);
+    // Digits typed on the Persian layout are the year's digits.
+    year->selectAll();
+    typeKeys(year, QStringLiteral("۱۴۰۲"));
+    QCOMPARE(year->cleanText(), QStringLiteral("1402"));
 }
 
 void TestFormLogin::enterWalksToTheLoginButton()
@@ -141,9 +146,7 @@ void TestFormLogin::logInAgainClosesFilesAndClearsFields()
     f.child<QPushButton>("BitBtn1")->click();
     QVERIFY(f.form.mainMenu().window()->isVisible());
 
-    auto* again = f.form.mainMenu().window()->findChild<QPushButton*>("ButtonLogInAgain");
-    QVERIFY(again);
-    again->click();
+    static_cast<Session&>(f.form).logInAgain();
     QVERIFY(f.form.isVisible());
     QVERIFY(!f.form.mainMenu().window()->isVisible());
     QVERIFY(!f.env.db.isOpen());
@@ -162,14 +165,15 @@ void TestFormLogin::closingClosesModemAndEndsProgram()
     QVERIFY(!f.form.isVisible());
 }
 
-void TestFormLogin::closingMainWindowEndsProgram()
+void TestFormLogin::quittingFromTheMainWindowEndsProgram()
 {
     LoginFixture f;
     f.child<QLineEdit>("Edit1")->setText("ali");
     f.child<QLineEdit>("Edit2")->setText("secret");
     f.child<QPushButton>("BitBtn1")->click();
     QVERIFY(f.form.mainMenu().window()->isVisible());
-    f.form.mainMenu().window()->close();
+    static_cast<Session&>(f.form).quit();
+    QVERIFY(!f.form.mainMenu().window()->isVisible());
     QCOMPARE(f.env.gsm.closes, 1);
     QCOMPARE(f.endings, QList<int>{0});
     QVERIFY(!f.env.db.isOpen());
