@@ -1,0 +1,97 @@
+#include "jobs/sms/jobnotification.h"
+
+#include "app/appcontext.h"
+#include "app/messages.h"
+#include "data/database.h"
+#include "data/sql.h"
+#include "jobs/sms/gsm.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+namespace {
+
+const int mobileNumberLength = 11;
+
+QString notifyQuestion()
+{
+    return QStringLiteral("آیا میخواهید به مشتری اطلاع رسانی شود؟");
+}
+
+// The number, or empty when the job's number does not qualify. A number that
+// cannot be read is reported, since the user would otherwise wait for an SMS
+// that never goes.
+QString qualifyingNumber(AppContext& ctx)
+{
+    QString number;
+    try {
+        number = notificationNumber(ctx);
+    } catch (const DbError&) {
+        ctx.messages.show(QStringLiteral("شماره مشتری از بانک اطلاعات خوانده نشد؛ پیامک ارسال نشد"),
+                          Messages::Icon::Error);
+        return QString();
+    }
+    return number.size() == mobileNumberLength ? number : QString();
+}
+
+} // namespace
+
+QString stepLine(JobStep step)
+{
+    switch (step) {
+    case JobStep::Intake:
+        return QStringLiteral("دریافت گردید");
+    case JobStep::Repair:
+        return QStringLiteral("تعمیر شد");
+    case JobStep::Return:
+        return QStringLiteral("قابل تعمیر نمی باشد");
+    case JobStep::Delivery:
+        return QStringLiteral("تحویل داده شد");
+    }
+    return QString();
+}
+
+QString notificationText(const QString& jobCode, JobStep step, const QString& shopName)
+{
+    const QString lineBreak = QStringLiteral("\r\n");
+    return QStringLiteral("دستگاه شما با شماره:") + jobCode + lineBreak + stepLine(step) + lineBreak +
+           shopName;
+}
+
+QString notificationNumber(AppContext& ctx)
+{
+    const QString accountName = ctx.state.SelectedAccountName.trimmed();
+    if (accountName.isEmpty())
+        return ctx.state.SelectedPhone.trimmed();
+    QSqlQuery account = runSql(ctx.db.handle(), QStringLiteral("select * from TableTamirkar where name=:p1"),
+                               {{"p1", accountName}});
+    return account.next() ? columnText(account, QStringLiteral("phone1")) : QString();
+}
+
+void notifyIntake(AppContext& ctx)
+{
+    const QString number = qualifyingNumber(ctx);
+    if (number.isEmpty())
+        return;
+    // Composed before the modem is opened, so it carries the shop name held until now.
+    const QString text = notificationText(ctx.state.SelectedJobCode, JobStep::Intake, ctx.state.ShopName);
+    ctx.gsm.open_gsm();
+    if (ctx.messages.ask(notifyQuestion(), Messages::Icon::Information))
+        ctx.gsm.send_sms_gsm(number, text);
+}
+
+void notifyLaterStep(AppContext& ctx, JobStep step, QWidget* dialog)
+{
+    ctx.gsm.open_gsm();
+    if (!ctx.messages.ask(notifyQuestion(), Messages::Icon::Information))
+        return;
+    if (dialog) {
+        dialog->setWindowTitle(QStringLiteral("لطفا چند لحظه منتظر بمانید..."));
+        // The modem conversation blocks the window; let the caption paint first.
+        QCoreApplication::processEvents();
+    }
+    const QString number = qualifyingNumber(ctx);
+    if (number.isEmpty())
+        return;
+    ctx.gsm.send_sms_gsm(number, notificationText(ctx.state.SelectedJobCode, step, ctx.state.ShopName));
+}
