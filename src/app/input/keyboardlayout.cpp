@@ -1,5 +1,7 @@
 #include "app/input/keyboardlayout.h"
 
+#include <QStringList>
+
 namespace keyboard {
 namespace {
 
@@ -30,6 +32,22 @@ void install(std::unique_ptr<Switcher> switcher)
 void activate(Layout layout)
 {
     current().activate(layout);
+}
+
+QString layoutList(const QByteArray& rulesNames)
+{
+    const QList<QByteArray> parts = rulesNames.split('\0');
+    return parts.size() > 2 ? QString::fromLatin1(parts.at(2)) : QString();
+}
+
+std::optional<int> groupOf(const QString& layouts, Layout layout)
+{
+    const QString wanted = layout == Layout::Persian ? QStringLiteral("ir") : QStringLiteral("us");
+    const QStringList names = layouts.split(QLatin1Char(','));
+    for (int group = 0; group < names.size(); ++group)
+        if (names.at(group).trimmed() == wanted)
+            return group;
+    return std::nullopt;
 }
 
 } // namespace keyboard

@@ -5,6 +5,7 @@
 #include "app/rights.h"
 #include "app/sharedstate.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -73,6 +74,14 @@ bool MenuStrip::event(QEvent* event)
     if (event->type() == QEvent::WindowActivate)
         updateTitle();
     return QWidget::event(event);
+}
+
+void MenuStrip::closeEvent(QCloseEvent* event)
+{
+    // A strip closed by the window system (Alt+F4) would leave no window to work
+    // with: the program is left or changed only through the exit entry.
+    if (event->spontaneous())
+        event->ignore();
 }
 
 void MenuStrip::showEvent(QShowEvent* event)

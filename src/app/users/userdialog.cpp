@@ -3,6 +3,7 @@
 #include "app/appcontext.h"
 #include "app/input/enterorder.h"
 #include "app/input/fields.h"
+#include "app/input/passwordmask.h"
 #include "app/menu/menuresources.h"
 #include "app/messages.h"
 #include "app/rights.h"
@@ -77,8 +78,7 @@ void UserDialog::buildFields()
     m_name->setObjectName(QStringLiteral("Edit1"));
     m_password = new LatinEdit(this);
     m_password->setObjectName(QStringLiteral("Edit2"));
-    m_password->setEchoMode(QLineEdit::Password);
-    m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    maskPassword(m_password, QLatin1Char('*'));
     m_type = new PickList(this);
     m_type->setObjectName(QStringLiteral("ComboBox1"));
     m_type->addItems({QStringLiteral("admin"), QStringLiteral("user")});

@@ -149,7 +149,8 @@ void UsersList::fillGrid(const QVector<UserListRow>& rows)
 void UsersList::moveTo(int row)
 {
     if (row >= 0 && row < m_rows.size())
-        m_grid->selectRow(row);
+        m_grid->selectionModel()->setCurrentIndex(
+            m_model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 int UsersList::currentRow() const

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+struct AppContext;
+
+// Closes both database files and opens them again for `fiscalYear` under
+// `dataRoot`, creating a missing year file (a new fiscal year starts empty).
+// Fills YearDbPath, CommonDbPath and TemplateDbPath. When a file cannot be
+// opened the user is told which one, the cause goes to the log, and false
+// comes back: the caller ends the program.
+bool opendatabase(AppContext& ctx, const QString& dataRoot, const QString& fiscalYear);
+
+// The year names a file, so only a four-digit year is accepted.
+bool isFiscalYearText(const QString& year);

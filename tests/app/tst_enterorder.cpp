@@ -1,0 +1,129 @@
+#include "app/input/enterorder.h"
+#include "app/input/fields.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+// A small dialog as the screens build them: name, code, amount, kind, description, save.
+struct SampleDialog
+{
+    SampleDialog()
+    {
+        name = new PersianEdit(&dialog);
+        code = new DigitEdit(&dialog);
+        amount = new MoneyEdit(&dialog);
+        kind = new PickList(&dialog);
+        kind->addItems({"a", "b"});
+        account = new NameList(&dialog);
+        save = new QPushButton("ذخیره", &dialog);
+        order = new EnterOrder({name, code, amount, kind, account}, save, &dialog);
+        QObject::connect(save, &QPushButton::clicked, [this] { ++saves; });
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+    }
+    static void enter(QWidget* field) { QTest::keyClick(field, Qt::Key_Return); }
+
+    QDialog dialog;
+    PersianEdit* name;
+    DigitEdit* code;
+    MoneyEdit* amount;
+    PickList* kind;
+    NameList* account;
+    QPushButton* save;
+    EnterOrder* order;
+    int saves = 0;
+};
+
+} // namespace
+
+class TestEnterOrder : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void walksTheOrderAndSavesFromTheLast_data();
+    void walksTheOrderAndSavesFromTheLast();
+    void actionCanHoldTheFocus();
+    void targetJumpsAhead();
+};
+
+void TestEnterOrder::walksTheOrderAndSavesFromTheLast_data()
+{
+    QTest::addColumn<bool>("codeEnabled");
+    QTest::addColumn<bool>("accountEnabled");
+    QTest::addColumn<int>("entersToSave");
+    QTest::newRow("all enabled") << true << true << 5;
+    QTest::newRow("disabled field skipped") << false << true << 4;
+    QTest::newRow("disabled last field: save from the one before") << true << false << 4;
+}
+
+void TestEnterOrder::walksTheOrderAndSavesFromTheLast()
+{
+    QFETCH(bool, codeEnabled);
+    QFETCH(bool, accountEnabled);
+    QFETCH(int, entersToSave);
+    SampleDialog d;
+    QVERIFY(QTest::qWaitForWindowActive(&d.dialog));
+    d.code->setEnabled(codeEnabled);
+    d.account->setEnabled(accountEnabled);
+    d.name->setFocus();
+    QList<QWidget*> expected;
+    for (QWidget* field : QList<QWidget*>{d.code, d.amount, d.kind, d.account})
+        if (field->isEnabled())
+            expected << field;
+
+    for (int press = 1; press <= entersToSave; ++press) {
+        QWidget* focused = QApplication::focusWidget();
+        // The name list's line edit holds the focus on behalf of the list.
+        SampleDialog::enter(focused);
+        if (press < entersToSave) {
+            QWidget* now = QApplication::focusWidget();
+            if (now && now->parentWidget() == d.account)
+                now = d.account;
+            QCOMPARE(now, expected.at(press - 1));
+            QCOMPARE(d.saves, 0);
+        }
+    }
+    QCOMPARE(d.saves, 1);
+}
+
+void TestEnterOrder::actionCanHoldTheFocus()
+{
+    SampleDialog d;
+    QVERIFY(QTest::qWaitForWindowActive(&d.dialog));
+    bool found = false;
+    int lookups = 0;
+    d.order->setAction(d.code, [&] {
+        ++lookups;
+        return found;
+    });
+    d.code->setFocus();
+    SampleDialog::enter(d.code);
+    QCOMPARE(lookups, 1);
+    QCOMPARE(QApplication::focusWidget(), d.code);
+    found = true;
+    SampleDialog::enter(d.code);
+    QCOMPARE(lookups, 2);
+    QCOMPARE(QApplication::focusWidget(), d.amount);
+}
+
+void TestEnterOrder::targetJumpsAhead()
+{
+    SampleDialog d;
+    QVERIFY(QTest::qWaitForWindowActive(&d.dialog));
+    d.order->setTarget(d.name, d.kind);
+    d.name->setFocus();
+    SampleDialog::enter(d.name);
+    QCOMPARE(QApplication::focusWidget(), d.kind);
+    // Enter on a disabled target falls back to the next field of the order.
+    d.kind->setEnabled(false);
+    d.name->setFocus();
+    SampleDialog::enter(d.name);
+    QCOMPARE(QApplication::focusWidget(), d.code);
+    QCOMPARE(d.saves, 0);
+}
+
+QTEST_MAIN(TestEnterOrder)
+#include "tst_enterorder.moc"

@@ -1,0 +1,256 @@
+#include "app/input/fields.h"
+#include "app/input/keyboardlayout.h"
+
+#include <QKeyEvent>
+#include <QtTest>
+
+namespace {
+
+// Types `keys` one key at a time as a keyboard would: "\b" is Backspace,
+// every other character arrives as the text of its own key press.
+void type(QWidget* field, const QString& keys)
+{
+    for (const QChar c : keys) {
+        if (c == QLatin1Char('\b')) {
+            QTest::keyClick(field, Qt::Key_Backspace);
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &press);
+        QApplication::sendEvent(field, &release);
+    }
+}
+
+std::unique_ptr<QLineEdit> makeField(const QString& kind)
+{
+    std::unique_ptr<QLineEdit> field;
+    if (kind == "digit")
+        field = std::make_unique<DigitEdit>();
+    else if (kind == "money")
+        field = std::make_unique<MoneyEdit>();
+    else
+        field = std::make_unique<SolarDatePicker>();
+    field->clear();
+    return field;
+}
+
+class RecordingSwitcher final : public keyboard::Switcher
+{
+public:
+    explicit RecordingSwitcher(QList<keyboard::Layout>& log) : m_log(log) {}
+    void activate(keyboard::Layout layout) override { m_log << layout; }
+
+private:
+    QList<keyboard::Layout>& m_log;
+};
+
+} // namespace
+
+class TestFields : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void characterFilters_data();
+    void characterFilters();
+    void moneyGroupsKeyByKey_data();
+    void moneyGroupsKeyByKey();
+    void moneyAmountReadsGroupedText_data();
+    void moneyAmountReadsGroupedText();
+    void pickListIgnoresTypedCharacters();
+    void layoutSwitchesByFieldKind();
+    void descriptionSavesOnF2Release();
+    void datePickerStartsOnToday();
+};
+
+void TestFields::characterFilters_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("digit: letters discarded") << "digit"
+                                              << "12ab3ج"
+                                              << "123";
+    QTest::newRow("digit: % and ' kept") << "digit"
+                                         << "5%'"
+                                         << "5%'";
+    QTest::newRow("digit: Persian digits") << "digit"
+                                           << "۱۲۳"
+                                           << "123";
+    QTest::newRow("digit: Arabic-Indic digits") << "digit"
+                                                << "٤٥"
+                                                << "45";
+    QTest::newRow("digit: no slash") << "digit"
+                                     << "14/03"
+                                     << "1403";
+    QTest::newRow("digit: no blank or sign") << "digit"
+                                             << " -1.5"
+                                             << "15";
+    QTest::newRow("digit: backspace works") << "digit"
+                                            << "123\b4"
+                                            << "124";
+    QTest::newRow("money: no slash") << "money"
+                                     << "1/2"
+                                     << "12";
+    QTest::newRow("money: letters discarded") << "money"
+                                              << "1a2b3c4"
+                                              << "1,234";
+    QTest::newRow("date: slash kept") << "date"
+                                      << "1403/08/18"
+                                      << "1403/08/18";
+    QTest::newRow("date: Persian digits") << "date"
+                                          << "۱۴۰۳/۰۸/۱۸"
+                                          << "1403/08/18";
+    QTest::newRow("date: letters and dash discarded") << "date"
+                                                      << "14x03-08"
+                                                      << "140308";
+}
+
+void TestFields::characterFilters()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    const auto field = makeField(kind);
+    type(field.get(), typed);
+    QCOMPARE(field->text(), shown);
+}
+
+void TestFields::moneyGroupsKeyByKey_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QStringList>("texts"); // after each key
+    QTest::addColumn<int>("finalCaret");
+    QTest::newRow("typing 1234") << "" << 0 << "1234" << QStringList{"1", "12", "123", "1,234"} << 5;
+    QTest::newRow("a lone 0 vanishes") << "" << 0 << "0" << QStringList{""} << 0;
+    QTest::newRow("digit after the first digit") << "1,234" << 1 << "2" << QStringList{"12,234"} << 2;
+    QTest::newRow("digit at the front") << "234" << 0 << "1" << QStringList{"1,234"} << 2;
+    QTest::newRow("millions") << "123,456" << 7 << "7" << QStringList{"1,234,567"} << 9;
+    QTest::newRow("backspace to empty")
+        << "1,234" << 5 << "\b\b\b\b" << QStringList{"123", "12", "1", ""} << 0;
+    QTest::newRow("backspace inside") << "1,234,567" << 3 << "\b" << QStringList{"134,567"} << 1;
+    QTest::newRow("stray % stays as typed") << "1,234" << 5 << "%" << QStringList{"1,234%"} << 6;
+}
+
+void TestFields::moneyGroupsKeyByKey()
+{
+    QFETCH(QString, start);
+    QFETCH(int, caret);
+    QFETCH(QString, keys);
+    QFETCH(QStringList, texts);
+    QFETCH(int, finalCaret);
+    MoneyEdit field;
+    field.setText(start);
+    QCOMPARE(field.text(), start);
+    field.setCursorPosition(caret);
+    QStringList seen;
+    for (const QChar key : keys) {
+        type(&field, QString(key));
+        seen << field.text();
+    }
+    QCOMPARE(seen, texts);
+    QCOMPARE(field.cursorPosition(), finalCaret);
+}
+
+void TestFields::moneyAmountReadsGroupedText_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<qint64>("amount");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("badly grouped paste") << "12,34,5"
+                                         << "12,345" << qint64(12345) << true;
+    QTest::newRow("empty counts as 0") << ""
+                                       << "" << qint64(0) << true;
+    QTest::newRow("beyond 32 bits") << "9876543210"
+                                    << "9,876,543,210" << qint64(9876543210LL) << true;
+    QTest::newRow("stray quote") << "12'"
+                                 << "12'" << qint64(0) << false;
+}
+
+void TestFields::moneyAmountReadsGroupedText()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    QFETCH(qint64, amount);
+    QFETCH(bool, readable);
+    MoneyEdit field;
+    field.insert(pasted);
+    QCOMPARE(field.text(), shown);
+    QCOMPARE(field.amount().has_value(), readable);
+    if (readable)
+        QCOMPARE(*field.amount(), amount);
+}
+
+void TestFields::pickListIgnoresTypedCharacters()
+{
+    PickList list;
+    list.addItems({"نقد", "کارت", "چک"});
+    list.setCurrentIndex(1);
+    type(&list, "aچ1");
+    QCOMPARE(list.currentIndex(), 1);
+    QTest::keyClick(&list, Qt::Key_Down);
+    QCOMPARE(list.currentIndex(), 2);
+}
+
+void TestFields::layoutSwitchesByFieldKind()
+{
+    QList<keyboard::Layout> switched;
+    keyboard::install(std::make_unique<RecordingSwitcher>(switched));
+    QWidget window;
+    auto* persian = new PersianEdit(&window);
+    auto* latin = new LatinEdit(&window);
+    auto* digits = new DigitEdit(&window);
+    auto* names = new NameList(&window);
+    auto* description = new DescriptionEdit(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    const QList<std::pair<QWidget*, QList<keyboard::Layout>>> steps = {
+        {latin, {keyboard::Layout::English}},
+        {persian, {keyboard::Layout::Persian}},
+        {digits, {}}, // a digit field keeps whatever layout is active
+        {names, {keyboard::Layout::Persian}},
+        {latin, {keyboard::Layout::English}},
+        {description, {keyboard::Layout::Persian}},
+    };
+    for (const auto& [field, expected] : steps) {
+        switched.clear();
+        field->setFocus(Qt::TabFocusReason);
+        QCOMPARE(switched, expected);
+    }
+    keyboard::install(nullptr);
+}
+
+void TestFields::descriptionSavesOnF2Release()
+{
+    DescriptionEdit description;
+    QSignalSpy saves(&description, &DescriptionEdit::saveRequested);
+    QTest::keyPress(&description, Qt::Key_F2);
+    QCOMPARE(saves.count(), 0);
+    QTest::keyRelease(&description, Qt::Key_F2);
+    QCOMPARE(saves.count(), 1);
+    // Enter starts a new line rather than saving.
+    type(&description, "ab");
+    QTest::keyClick(&description, Qt::Key_Return);
+    type(&description, "c");
+    QCOMPARE(description.toPlainText(), QStringLiteral("ab\nc"));
+    QCOMPARE(saves.count(), 1);
+}
+
+void TestFields::datePickerStartsOnToday()
+{
+    SolarDatePicker picker;
+    QVERIFY(picker.hasValidDate());
+    QCOMPARE(picker.text().size(), 10);
+    picker.setText("1403/13/01");
+    QVERIFY(!picker.hasValidDate());
+    picker.clear();
+    QVERIFY(!picker.hasValidDate());
+}
+
+QTEST_MAIN(TestFields)
+#include "tst_fields.moc"

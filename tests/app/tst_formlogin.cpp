@@ -1,0 +1,184 @@
+#include "app/login/formlogin.h"
+#include "app/login/loginmessages.h"
+#include "app/menu/mainmenu.h"
+#include "data/passwordverifier.h"
+#include "testenv.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QSqlQuery>
+#include <QStyle>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QtTest>
+
+namespace {
+
+struct LoginFixture
+{
+    LoginFixture()
+    {
+        env.exec("insert into UsersAccount(Usern, Passwd, UserType) values ('ali', :p, 'admin')",
+                 {{"p", password::makeVerifier("secret")}});
+        env.db.close();
+        form.setEndProgram([this](int code) { endings << code; });
+        form.show();
+        QApplication::setActiveWindow(&form);
+    }
+    template <typename T> T* child(const char* name) { return form.findChild<T*>(QLatin1String(name)); }
+    void pressEnter(QWidget* field) { QTest::keyClick(field, Qt::Key_Return); }
+
+    TestEnv env;
+    FormLogin form{env.ctx, env.dir.path()};
+    QList<int> endings;
+};
+
+} // namespace
+
+class TestFormLogin : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void controlsAndCaptions();
+    void yearProposesCurrentSolarYear();
+    void enterWalksToTheLoginButton();
+    void successShowsMenuTitledWithYear();
+    void refusalKeepsLoginAndFocusesField();
+    void logInAgainClosesFilesAndClearsFields();
+    void closingClosesModemAndEndsProgram();
+    void unopenableFileEndsProgramWithFailure();
+};
+
+void TestFormLogin::controlsAndCaptions()
+{
+    LoginFixture f;
+    QCOMPARE(f.form.objectName(), QStringLiteral("FormLogin"));
+    QCOMPARE(f.form.windowTitle(), QStringLiteral("نرم افزار مدیریت تعمیرات نسخه برنامه : 1403.08.18"));
+    QCOMPARE(f.env.state.ProgramVersion, QStringLiteral("1403.08.18"));
+    QCOMPARE(f.form.layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(f.child<QPushButton>("BitBtn1")->text(), QStringLiteral("ورود"));
+    QCOMPARE(f.child<QPushButton>("BitBtn2")->text(), QStringLiteral("خروج"));
+    QVERIFY(f.child<QLabel>("Label3"));
+    QVERIFY(f.child<QLabel>("Label1"));
+    QVERIFY(f.child<QLabel>("Label2"));
+    auto* password = f.child<QLineEdit>("Edit2");
+    QCOMPARE(password->echoMode(), QLineEdit::Password);
+    QCOMPARE(password->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, password),
+             int('#'));
+    QCOMPARE(f.child<QLineEdit>("Edit1")->echoMode(), QLineEdit::Normal);
+}
+
+void TestFormLogin::yearProposesCurrentSolarYear()
+{
+    LoginFixture f;
+    auto* year = f.child<QSpinBox>("SpinEdit1");
+    QCOMPARE(year->value(), 1403);
+    // Shown again after a new day in another year, it proposes that year.
+    year->setValue(1400);
+    f.form.hide();
+    f.env.clock.day = QDate(2025, 3, 21); // 1404/01/01
+    f.form.show();
+    QCOMPARE(year->value(), 1404);
+}
+
+void TestFormLogin::enterWalksToTheLoginButton()
+{
+    LoginFixture f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    auto* year = f.child<QSpinBox>("SpinEdit1");
+    auto* user = f.child<QLineEdit>("Edit1");
+    auto* password = f.child<QLineEdit>("Edit2");
+    QCOMPARE(QApplication::focusWidget(), year);
+    f.pressEnter(year);
+    QCOMPARE(QApplication::focusWidget(), user);
+    QTest::keyClicks(user, "ali");
+    f.pressEnter(user);
+    QCOMPARE(QApplication::focusWidget(), password);
+    QTest::keyClicks(password, "secret");
+    f.pressEnter(password);
+    QVERIFY(f.env.messages.shown.isEmpty());
+    QVERIFY(!f.form.isVisible());
+    QVERIFY(f.form.mainMenu().window()->isVisible());
+}
+
+void TestFormLogin::successShowsMenuTitledWithYear()
+{
+    LoginFixture f;
+    f.child<QSpinBox>("SpinEdit1")->setValue(1402);
+    f.child<QLineEdit>("Edit1")->setText("ALI");
+    f.child<QLineEdit>("Edit2")->setText("secret");
+    f.child<QPushButton>("BitBtn1")->click();
+    QCOMPARE(f.env.state.FiscalYear, QStringLiteral("1402"));
+    QCOMPARE(f.form.mainMenu().window()->windowTitle(), QStringLiteral("نرم افزار تعمیرات سال مالی 1402"));
+    QVERIFY(f.env.db.isOpen());
+    QVERIFY(f.endings.isEmpty());
+}
+
+void TestFormLogin::refusalKeepsLoginAndFocusesField()
+{
+    LoginFixture f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    f.child<QLineEdit>("Edit1")->setText("ali");
+    f.child<QPushButton>("BitBtn1")->click();
+    QCOMPARE(f.env.messages.shown, QStringList{login::kEnterPassword});
+    QCOMPARE(QApplication::focusWidget(), f.child<QLineEdit>("Edit2"));
+    f.child<QLineEdit>("Edit2")->setText("wrong");
+    f.child<QPushButton>("BitBtn1")->click();
+    QCOMPARE(f.env.messages.shown.last(), login::kWrongUserOrPassword);
+    QCOMPARE(QApplication::focusWidget(), f.child<QLineEdit>("Edit1"));
+    QVERIFY(f.form.isVisible());
+    QVERIFY(!f.form.mainMenu().window()->isVisible());
+}
+
+void TestFormLogin::logInAgainClosesFilesAndClearsFields()
+{
+    LoginFixture f;
+    f.child<QSpinBox>("SpinEdit1")->setValue(1401);
+    f.child<QLineEdit>("Edit1")->setText("ali");
+    f.child<QLineEdit>("Edit2")->setText("secret");
+    f.child<QPushButton>("BitBtn1")->click();
+    QVERIFY(f.form.mainMenu().window()->isVisible());
+
+    auto* again = f.form.mainMenu().window()->findChild<QPushButton*>("ButtonLogInAgain");
+    QVERIFY(again);
+    again->click();
+    QVERIFY(f.form.isVisible());
+    QVERIFY(!f.form.mainMenu().window()->isVisible());
+    QVERIFY(!f.env.db.isOpen());
+    QVERIFY(f.child<QLineEdit>("Edit1")->text().isEmpty());
+    QVERIFY(f.child<QLineEdit>("Edit2")->text().isEmpty());
+    QCOMPARE(f.child<QSpinBox>("SpinEdit1")->value(), 1403);
+    QVERIFY(f.endings.isEmpty());
+}
+
+void TestFormLogin::closingClosesModemAndEndsProgram()
+{
+    LoginFixture f;
+    f.child<QPushButton>("BitBtn2")->click();
+    QCOMPARE(f.env.gsm.closes, 1);
+    QCOMPARE(f.endings, QList<int>{0});
+    QVERIFY(!f.form.isVisible());
+}
+
+void TestFormLogin::unopenableFileEndsProgramWithFailure()
+{
+    TestEnv env;
+    QTemporaryDir root;
+    QFile blocker(root.filePath("DataBase"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    FormLogin form(env.ctx, root.path());
+    QList<int> endings;
+    form.setEndProgram([&endings](int code) { endings << code; });
+    form.show();
+    form.findChild<QLineEdit*>("Edit1")->setText("ali");
+    form.findChild<QLineEdit*>("Edit2")->setText("secret");
+    form.findChild<QPushButton*>("BitBtn1")->click();
+    QCOMPARE(endings, QList<int>{1});
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.gsm.closes, 1);
+}
+
+QTEST_MAIN(TestFormLogin)
+#include "tst_formlogin.moc"

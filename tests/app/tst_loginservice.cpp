@@ -1,0 +1,242 @@
+#include "app/login/loginmessages.h"
+#include "app/login/loginservice.h"
+#include "data/dataroot.h"
+#include "data/passwordverifier.h"
+#include "data/sql.h"
+#include "testenv.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+
+namespace {
+
+// A user row with the given rights (1-based numbers) switched on.
+void addUser(TestEnv& env, const QString& name, const QString& passwd, const QString& type = "admin",
+             const QList<int>& rights = {})
+{
+    QString columns, values;
+    for (int right : rights) {
+        columns += QStringLiteral(", chk%1").arg(right);
+        values += QStringLiteral(", 1");
+    }
+    env.exec(QStringLiteral("insert into UsersAccount(Usern, Passwd, UserType%1) values (:n, :p, :t%2)")
+                 .arg(columns, values),
+             {{"n", name}, {"p", passwd}, {"t", type}});
+}
+
+QString storedPasswd(TestEnv& env, const QString& name)
+{
+    return scalar(env.sql(), "select Passwd from UsersAccount where Usern = :n", {{"n", name}}).toString();
+}
+
+} // namespace
+
+class TestLoginService : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void refusalsComeInOrder_data();
+    void refusalsComeInOrder();
+    void userNameMatchesInAnyLetterCase_data();
+    void userNameMatchesInAnyLetterCase();
+    void sameNameTwiceIsRefused();
+    void legacyPasswordIsReplacedAtFirstLogin();
+    void wrongLegacyPasswordKeepsStoredValue();
+    void settingsRowIsCopied();
+    void missingSettingsRowGivesEmptyTexts();
+    void earlierYearOpensItsOwnFile();
+    void unopenableFileEndsTheLogin();
+};
+
+void TestLoginService::refusalsComeInOrder_data()
+{
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    const QString wrong = login::kWrongUserOrPassword;
+    QTest::newRow("no user name") << "1403"
+                                  << ""
+                                  << "secret" << login::kEnterUserName << "Edit1";
+    QTest::newRow("blank user name") << "1403"
+                                     << "   "
+                                     << "secret" << login::kEnterUserName << "Edit1";
+    QTest::newRow("both empty: name first") << "1403"
+                                            << ""
+                                            << "" << login::kEnterUserName << "Edit1";
+    QTest::newRow("no password") << "1403"
+                                 << "ali"
+                                 << "" << login::kEnterPassword << "Edit2";
+    QTest::newRow("blank password") << "1403"
+                                    << "ali"
+                                    << "    " << login::kEnterPassword << "Edit2";
+    QTest::newRow("short year") << "140"
+                                << "ali"
+                                << "secret" << login::kYearNotValid << "SpinEdit1";
+    QTest::newRow("year with a path") << "../14"
+                                      << "ali"
+                                      << "secret" << login::kYearNotValid << "SpinEdit1";
+    QTest::newRow("wrong password") << "1403"
+                                    << "ali"
+                                    << "secreT" << wrong << "Edit1";
+    QTest::newRow("unknown user") << "1403"
+                                  << "reza"
+                                  << "secret" << wrong << "Edit1";
+}
+
+void TestLoginService::refusalsComeInOrder()
+{
+    QFETCH(QString, year);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    TestEnv env;
+    addUser(env, "ali", password::makeVerifier("secret"), "admin", {1, 18});
+    LoginService service(env.ctx, env.dir.path());
+
+    const LoginService::Outcome outcome = service.logIn(year, user, password);
+    QCOMPARE(outcome.result, LoginService::Result::Refused);
+    QCOMPARE(outcome.focus, focus);
+    QCOMPARE(env.messages.shown, QStringList{message});
+    QVERIFY(!env.state.hasRight(1));
+    QVERIFY(!env.state.CanBackup);
+    QVERIFY(!QFileInfo::exists(yearDbPath(env.dir.path(), "140")));
+}
+
+void TestLoginService::userNameMatchesInAnyLetterCase_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("as stored") << "Ali";
+    QTest::newRow("lower case") << "ali";
+    QTest::newRow("upper case with blanks") << "  ALI ";
+}
+
+void TestLoginService::userNameMatchesInAnyLetterCase()
+{
+    QFETCH(QString, typed);
+    TestEnv env;
+    addUser(env, "Ali", password::makeVerifier("secret"), "user", {2, 18});
+    LoginService service(env.ctx, env.dir.path());
+
+    QCOMPARE(service.logIn("1403", typed, " secret ").result, LoginService::Result::LoggedIn);
+    QVERIFY(env.messages.shown.isEmpty());
+    QCOMPARE(env.state.CurrentUserName, typed.trimmed());
+    QCOMPARE(env.state.CurrentUserType, QStringLiteral("user"));
+    QCOMPARE(env.state.FiscalYear, QStringLiteral("1403"));
+    QCOMPARE(env.state.TodaySolarDate, QStringLiteral("1403/08/18"));
+    QVERIFY(env.state.hasRight(2));
+    QVERIFY(!env.state.hasRight(1));
+    QVERIFY(env.state.CanBackup);
+    QVERIFY(!env.state.CanRestore);
+}
+
+void TestLoginService::sameNameTwiceIsRefused()
+{
+    TestEnv env;
+    addUser(env, "ali", password::makeVerifier("secret"));
+    addUser(env, "ALI", password::makeVerifier("secret"));
+    LoginService service(env.ctx, env.dir.path());
+    QCOMPARE(service.logIn("1403", "ali", "secret").result, LoginService::Result::Refused);
+    QCOMPARE(env.messages.shown, QStringList{login::kWrongUserOrPassword});
+}
+
+void TestLoginService::legacyPasswordIsReplacedAtFirstLogin()
+{
+    TestEnv env;
+    addUser(env, "ali", " 1234 ");
+    LoginService service(env.ctx, env.dir.path());
+
+    QCOMPARE(service.logIn("1403", "ali", "1234").result, LoginService::Result::LoggedIn);
+    const QString stored = storedPasswd(env, "ali");
+    QVERIFY2(password::isVerifier(stored), qPrintable(stored));
+    QVERIFY(!stored.contains("1234"));
+    QVERIFY(password::matches("1234", stored));
+    // The replacement still lets the user in, and only with the same password.
+    QCOMPARE(service.logIn("1403", "ali", "1234").result, LoginService::Result::LoggedIn);
+    QCOMPARE(service.logIn("1403", "ali", "12345").result, LoginService::Result::Refused);
+}
+
+void TestLoginService::wrongLegacyPasswordKeepsStoredValue()
+{
+    TestEnv env;
+    addUser(env, "ali", "1234");
+    LoginService service(env.ctx, env.dir.path());
+    QCOMPARE(service.logIn("1403", "ali", "4321").result, LoginService::Result::Refused);
+    QCOMPARE(storedPasswd(env, "ali"), QStringLiteral("1234"));
+    // The attempt keeps the type of the name it found, as the login context says.
+    QCOMPARE(env.state.CurrentUserType, QStringLiteral("admin"));
+}
+
+void TestLoginService::settingsRowIsCopied()
+{
+    TestEnv env;
+    addUser(env, "ali", password::makeVerifier("secret"));
+    env.exec("insert into TableSettings(company, card, cardname, msg, address) values "
+             "(' تعمیرگاه نور ', '6037 9911', ' رضا ', 'سپاس', ' تهران ')");
+    LoginService service(env.ctx, env.dir.path());
+    QCOMPARE(service.logIn("1403", "ali", "secret").result, LoginService::Result::LoggedIn);
+    QCOMPARE(env.state.ShopName, QStringLiteral("تعمیرگاه نور"));
+    QCOMPARE(env.state.CardNumber, QStringLiteral("6037 9911"));
+    QCOMPARE(env.state.CardHolder, QStringLiteral("رضا"));
+    QCOMPARE(env.state.ShopMessage, QStringLiteral("سپاس"));
+    QCOMPARE(env.state.ShopAddress, QStringLiteral("تهران"));
+}
+
+void TestLoginService::missingSettingsRowGivesEmptyTexts()
+{
+    TestEnv env;
+    addUser(env, "ali", password::makeVerifier("secret"));
+    env.state.ShopName = "old";
+    env.state.CardNumber = "old";
+    env.state.ShopAddress = "old";
+    LoginService service(env.ctx, env.dir.path());
+    QCOMPARE(service.logIn("1403", "ali", "secret").result, LoginService::Result::LoggedIn);
+    QVERIFY(env.state.ShopName.isEmpty());
+    QVERIFY(env.state.CardNumber.isEmpty());
+    QVERIFY(env.state.ShopAddress.isEmpty());
+}
+
+void TestLoginService::earlierYearOpensItsOwnFile()
+{
+    TestEnv env;
+    addUser(env, "ali", password::makeVerifier("secret"));
+    env.exec("insert into TableTamirkar(name, amount, str_amount) values ('حسن', 5, '5')");
+    env.exec("insert into TableTamirat(code, devicename) values (12, 'tv')");
+    const QString file1402 = yearDbPath(env.dir.path(), "1402");
+    QVERIFY(!QFileInfo::exists(file1402));
+    LoginService service(env.ctx, env.dir.path());
+
+    QCOMPARE(service.logIn(" 1402 ", "ali", "secret").result, LoginService::Result::LoggedIn);
+    QCOMPARE(env.state.FiscalYear, QStringLiteral("1402"));
+    QCOMPARE(env.state.YearDbPath, file1402);
+    QVERIFY(QFileInfo::exists(file1402));
+    QCOMPARE(scalar(env.sql(), "select count(*) from TableTamirat").toInt(), 0);
+    QCOMPARE(scalar(env.sql(), "select name from TableTamirkar").toString(), QStringLiteral("حسن"));
+
+    QCOMPARE(service.logIn("1403", "ali", "secret").result, LoginService::Result::LoggedIn);
+    QCOMPARE(env.state.FiscalYear, QStringLiteral("1403"));
+    QCOMPARE(scalar(env.sql(), "select code from TableTamirat").toInt(), 12);
+}
+
+void TestLoginService::unopenableFileEndsTheLogin()
+{
+    TestEnv env;
+    QTemporaryDir root;
+    // A plain file where the database folder should be: no database can be created.
+    QFile blocker(root.filePath("DataBase"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    LoginService service(env.ctx, root.path());
+
+    QCOMPARE(service.logIn("1403", "ali", "secret").result, LoginService::Result::FilesFailed);
+    QCOMPARE(env.messages.shown.size(), 1);
+    QVERIFY2(env.messages.shown.first().contains(QStringLiteral("database.db")),
+             qPrintable(env.messages.shown.first()));
+    QVERIFY(!env.db.isOpen());
+}
+
+QTEST_GUILESS_MAIN(TestLoginService)
+#include "tst_loginservice.moc"
