@@ -4,6 +4,7 @@
 #include "data/passwordverifier.h"
 #include "testenv.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QLabel>
 #include <QSqlQuery>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -140,9 +142,15 @@ void TestFormLogin::logInAgainClosesFilesAndClearsFields()
     f.child<QPushButton>("BitBtn1")->click();
     QVERIFY(f.form.mainMenu().window()->isVisible());
 
-    auto* again = f.form.mainMenu().window()->findChild<QPushButton*>("ButtonLogInAgain");
-    QVERIFY(again);
-    again->click();
+    // The exit entry opens the exit dialog modally; its second button logs in again.
+    QTimer::singleShot(0, [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == QLatin1String("Form_exit") && window->isVisible())
+                window->findChild<QAbstractButton*>("SpeedButton2")->click();
+    });
+    auto* exitEntry = f.form.mainMenu().window()->findChild<QAbstractButton*>("Image8");
+    QVERIFY(exitEntry);
+    QTest::mouseClick(exitEntry, Qt::LeftButton);
     QVERIFY(f.form.isVisible());
     QVERIFY(!f.form.mainMenu().window()->isVisible());
     QVERIFY(!f.env.db.isOpen());
