@@ -17,22 +17,13 @@
 #include "data/database.h"
 #include "data/dataroot.h"
 #include "data/sql.h"
-#include "jobs/sms/gsm.h"
+#include "jobs/sms/modemgsm.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QStandardPaths>
 
 namespace {
-
-// Stands in for the modem link until the serial-port one is wired in here.
-class NoModem final : public Gsm
-{
-public:
-    void open_gsm() override {}
-    void send_sms_gsm(const QString&, const QString&) override {}
-    void close_gsm() override {}
-};
 
 // The shop's first administrator is asked for before the first login; without one nobody could log in.
 bool prepareUsers(AppContext& ctx, const QString& dataRoot)
@@ -83,8 +74,8 @@ int main(int argc, char* argv[])
         ProgramConfig::load(QDir(programFolder).filePath(QStringLiteral("nurvex.ini")));
     ScreenRegistry screens;
     registerAllScreens(screens);
-    NoModem gsm;
-    AppContext ctx{state, db, messages, clock, config, gsm, screens};
+    const std::unique_ptr<Gsm> gsm = makeModemGsm(state, db, messages);
+    AppContext ctx{state, db, messages, clock, config, *gsm, screens};
     refreshToday(ctx);
 
     if (!prepareUsers(ctx, dataRoot))

@@ -7,11 +7,11 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QLabel>
-#include <QSqlQuery>
-#include <QStyle>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSqlQuery>
+#include <QStyle>
 #include <QTimer>
 #include <QtTest>
 
@@ -49,6 +49,7 @@ private Q_SLOTS:
     void refusalKeepsLoginAndFocusesField();
     void logInAgainClosesFilesAndClearsFields();
     void closingClosesModemAndEndsProgram();
+    void closingMainWindowEndsProgram();
     void unopenableFileEndsProgramWithFailure();
 };
 
@@ -167,6 +168,19 @@ void TestFormLogin::closingClosesModemAndEndsProgram()
     QCOMPARE(f.env.gsm.closes, 1);
     QCOMPARE(f.endings, QList<int>{0});
     QVERIFY(!f.form.isVisible());
+}
+
+void TestFormLogin::closingMainWindowEndsProgram()
+{
+    LoginFixture f;
+    f.child<QLineEdit>("Edit1")->setText("ali");
+    f.child<QLineEdit>("Edit2")->setText("secret");
+    f.child<QPushButton>("BitBtn1")->click();
+    QVERIFY(f.form.mainMenu().window()->isVisible());
+    f.form.mainMenu().window()->close();
+    QCOMPARE(f.env.gsm.closes, 1);
+    QCOMPARE(f.endings, QList<int>{0});
+    QVERIFY(!f.env.db.isOpen());
 }
 
 void TestFormLogin::unopenableFileEndsProgramWithFailure()

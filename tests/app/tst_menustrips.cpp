@@ -27,6 +27,8 @@ private Q_SLOTS:
     void unofferedScreenLeavesTheEntryWithoutEffect();
     void loggingInAgainFollowsTheNewYearAndRights();
     void updateCheckStartsOnceAfterLogin();
+    void closingAStripLeavesLikeTheExitDialog_data();
+    void closingAStripLeavesLikeTheExitDialog();
 
 private:
     // Clicks `control` of the strip `strip`, walking there from the main strip.
@@ -313,6 +315,25 @@ void TestMenuStrips::updateCheckStartsOnceAfterLogin()
     m_menu->show();
     m_menu->hide();
     QVERIFY(!timer->isActive());
+}
+
+void TestMenuStrips::closingAStripLeavesLikeTheExitDialog_data()
+{
+    QTest::addColumn<bool>("canBackup");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("no backup right") << false << QStringList{"quit"};
+    QTest::newRow("backup right") << true << QStringList{"Formbkf", "quit"};
+}
+
+void TestMenuStrips::closingAStripLeavesLikeTheExitDialog()
+{
+    QFETCH(bool, canBackup);
+    QFETCH(QStringList, expected);
+    m_env->env.state.CanBackup = canBackup;
+    m_menu->show();
+    QTest::mouseClick(control("FormMain", "Image7"), Qt::LeftButton);
+    QVERIFY(!m_menu->window()->close());
+    QCOMPARE(m_env->log, expected);
 }
 
 QTEST_MAIN(TestMenuStrips)

@@ -54,6 +54,7 @@ FormFirstAdmin::FormFirstAdmin(AppContext& ctx, QWidget* parent) : QDialog(paren
     buttons->addStretch();
     buttons->addWidget(BitBtn1);
     buttons->addWidget(BitBtn2);
+    buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(14);

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
 
@@ -80,6 +81,7 @@ void FormLogin::build()
     buttons->addStretch();
     buttons->addWidget(BitBtn1);
     buttons->addWidget(BitBtn2);
+    buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(16);
@@ -103,6 +105,8 @@ void FormLogin::showEvent(QShowEvent* event)
     SpinEdit1->setValue(solar::text(m_ctx.clock.today()).left(4).toInt());
     SpinEdit1->setFocus();
     SpinEdit1->selectAll();
+    if (const QScreen* shown = screen())
+        move(shown->availableGeometry().center() - rect().center());
     QWidget::showEvent(event);
 }
 

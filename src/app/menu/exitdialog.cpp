@@ -2,29 +2,14 @@
 
 #include "app/appcontext.h"
 #include "app/menu/menuresources.h"
+#include "app/menu/picturebutton.h"
 #include "app/screens.h"
 #include "app/session.h"
 
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QToolButton>
 
-namespace {
-
-QToolButton* choiceButton(const QString& name, const QString& text, const QString& icon, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(text);
-    button->setIcon(QIcon(icon));
-    button->setIconSize(QSize(64, 48));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setFixedSize(150, 100);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
-} // namespace
+namespace {} // namespace
 
 ExitDialog::ExitDialog(AppContext& ctx, Session& session, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_session(session)
@@ -34,10 +19,14 @@ ExitDialog::ExitDialog(AppContext& ctx, Session& session, QWidget* parent)
     setWindowTitle(QStringLiteral("خروج از برنامه"));
     setLayoutDirection(Qt::RightToLeft);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    auto* leaveButton = choiceButton(QStringLiteral("SpeedButton1"), QStringLiteral("خروج از برنامه"),
-                                     QStringLiteral(":/menu/icons/leave.svg"), this);
-    auto* againButton = choiceButton(QStringLiteral("SpeedButton2"), QStringLiteral("ورود مجدد به برنامه"),
-                                     QStringLiteral(":/menu/icons/relogin.svg"), this);
+    auto* leaveButton = pictureButton(QStringLiteral("SpeedButton1"), QStringLiteral("خروج از برنامه"),
+                                      QStringLiteral(":/menu/icons/leave.svg"), QSize(64, 48), this);
+    auto* againButton = pictureButton(QStringLiteral("SpeedButton2"), QStringLiteral("ورود مجدد به برنامه"),
+                                      QStringLiteral(":/menu/icons/relogin.svg"), QSize(64, 48), this);
+    for (QToolButton* button : {leaveButton, againButton}) {
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setFixedSize(150, 100);
+    }
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 16, 16, 16);
     row->setSpacing(16);
@@ -48,12 +37,17 @@ ExitDialog::ExitDialog(AppContext& ctx, Session& session, QWidget* parent)
     connect(againButton, &QToolButton::clicked, this, &ExitDialog::logInAgain);
 }
 
+void leaveProgram(AppContext& ctx, Session& session, QWidget* parent)
+{
+    if (ctx.state.CanBackup || ctx.state.CanRestore)
+        ctx.screens.open(QStringLiteral("Formbkf"), ctx, parent);
+    session.quit();
+}
+
 void ExitDialog::leave()
 {
     accept();
-    if (m_ctx.state.CanBackup || m_ctx.state.CanRestore)
-        m_ctx.screens.open(QStringLiteral("Formbkf"), m_ctx, parentWidget());
-    m_session.quit();
+    leaveProgram(m_ctx, m_session, parentWidget());
 }
 
 void ExitDialog::logInAgain()

@@ -5,6 +5,10 @@
 struct AppContext;
 class Session;
 
+// Leaves the program: a user who may back up or restore is shown the backup
+// screen first.
+void leaveProgram(AppContext& ctx, Session& session, QWidget* parent);
+
 // The exit dialog: leave the program (offering the backup screen first to a
 // user who may back up or restore), or close the databases and log in again.
 class ExitDialog : public QDialog

@@ -55,6 +55,10 @@ MainMenu::Strips::Strips(AppContext& ctx, Session& session)
     buildReports();
     buildOther();
     buildFactor();
+    // Closing a strip's window leaves the program as the exit dialog's leave button does.
+    for (MenuStrip* strip : {&main, &reports, &other, &factor})
+        QObject::connect(strip, &MenuStrip::closeRequested, strip,
+                         [this] { leaveProgram(this->ctx, this->session, current); });
 }
 
 void MainMenu::Strips::switchTo(MenuStrip* strip)

@@ -78,10 +78,8 @@ bool MenuStrip::event(QEvent* event)
 
 void MenuStrip::closeEvent(QCloseEvent* event)
 {
-    // A strip closed by the window system (Alt+F4) would leave no window to work
-    // with: the program is left or changed only through the exit entry.
-    if (event->spontaneous())
-        event->ignore();
+    event->ignore();
+    Q_EMIT closeRequested();
 }
 
 void MenuStrip::showEvent(QShowEvent* event)

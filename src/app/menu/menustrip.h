@@ -28,6 +28,10 @@ public:
     // Moves the strip to the right edge of the screen it is on.
     void dock();
 
+Q_SIGNALS:
+    // The window was asked to close; the strip stays and the menu decides.
+    void closeRequested();
+
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

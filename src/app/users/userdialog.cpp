@@ -5,6 +5,7 @@
 #include "app/input/fields.h"
 #include "app/input/passwordmask.h"
 #include "app/menu/menuresources.h"
+#include "app/menu/picturebutton.h"
 #include "app/messages.h"
 #include "app/rights.h"
 #include "data/sql.h"
@@ -14,7 +15,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,18 +45,6 @@ const char* const kRightLabels[20] = {
 
 // The register's rights (1 to 9 and the filter, 20) come first, as the Enter order walks them.
 const int kRightOrder[20] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 20, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
-
-QToolButton* dialogButton(const QString& name, const QString& text, const QString& icon, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(text);
-    button->setIcon(QIcon(icon));
-    button->setIconSize(QSize(24, 24));
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setMinimumWidth(110);
-    return button;
-}
 
 } // namespace
 
@@ -102,10 +90,12 @@ void UserDialog::buildFields()
         grid->addWidget(box, i % 10, i / 10);
     }
 
-    m_save = dialogButton(QStringLiteral("SpeedButton1"), QStringLiteral("ذخیره"),
-                          QStringLiteral(":/menu/icons/save.svg"), this);
-    auto* cancel = dialogButton(QStringLiteral("SpeedButton2"), QStringLiteral("انصراف"),
-                                QStringLiteral(":/menu/icons/cancel.svg"), this);
+    m_save = pictureButton(QStringLiteral("SpeedButton1"), QStringLiteral("ذخیره"),
+                           QStringLiteral(":/menu/icons/save.svg"), QSize(24, 24), this);
+    auto* cancel = pictureButton(QStringLiteral("SpeedButton2"), QStringLiteral("انصراف"),
+                                 QStringLiteral(":/menu/icons/cancel.svg"), QSize(24, 24), this);
+    m_save->setMinimumWidth(110);
+    cancel->setMinimumWidth(110);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_save);

@@ -3,6 +3,7 @@
 #include "app/appcontext.h"
 #include "app/input/fields.h"
 #include "app/menu/menuresources.h"
+#include "app/menu/picturebutton.h"
 #include "app/messages.h"
 #include "app/rights.h"
 #include "app/users/userdialog.h"
@@ -10,7 +11,6 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStandardItemModel>
@@ -19,19 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QToolButton* listButton(const QString& name, const QString& hint, const QString& icon, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    button->setText(hint);
-    button->setIcon(QIcon(icon));
-    button->setIconSize(QSize(32, 32));
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setAutoRaise(true);
-    return button;
-}
 
 class EnterToGrid : public QObject
 {
@@ -67,12 +54,12 @@ UsersList::UsersList(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(
 
     m_search = new LatinEdit(this);
     m_search->setObjectName(QStringLiteral("Edit1"));
-    m_add = listButton(QStringLiteral("SpeedButton1"), QStringLiteral("کاربر جدید"),
-                       QStringLiteral(":/menu/icons/useradd.svg"), this);
-    auto* edit = listButton(QStringLiteral("SpeedButton2"), QStringLiteral("ویرایش کاربر"),
-                            QStringLiteral(":/menu/icons/useredit.svg"), this);
-    auto* remove = listButton(QStringLiteral("SpeedButton3"), QStringLiteral("حذف کاربر"),
-                              QStringLiteral(":/menu/icons/userdelete.svg"), this);
+    m_add = pictureButton(QStringLiteral("SpeedButton1"), QStringLiteral("کاربر جدید"),
+                          QStringLiteral(":/menu/icons/useradd.svg"), QSize(32, 32), this);
+    auto* edit = pictureButton(QStringLiteral("SpeedButton2"), QStringLiteral("ویرایش کاربر"),
+                               QStringLiteral(":/menu/icons/useredit.svg"), QSize(32, 32), this);
+    auto* remove = pictureButton(QStringLiteral("SpeedButton3"), QStringLiteral("حذف کاربر"),
+                                 QStringLiteral(":/menu/icons/userdelete.svg"), QSize(32, 32), this);
 
     m_model = new QStandardItemModel(this);
     m_model->setHorizontalHeaderLabels(
@@ -95,6 +82,8 @@ UsersList::UsersList(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(
     bar->addStretch(1);
     bar->addWidget(new QLabel(QStringLiteral("جستجو:"), this));
     bar->addWidget(m_search);
+    for (QToolButton* button : {m_add, edit, remove})
+        button->setAutoRaise(true);
     auto* page = new QVBoxLayout(this);
     page->addLayout(bar);
     page->addWidget(m_grid);

@@ -1,0 +1,55 @@
+#include "admin/settings/shopsettings.h"
+
+#include "app/sharedstate.h"
+#include "data/sql.h"
+
+namespace {
+
+QVariantMap parameters(const ShopSettings& s)
+{
+    return {{"company", s.company.trimmed()}, {"phonemodem", s.phonemodem.trimmed()},
+            {"port", s.port.trimmed()},       {"speed", s.speed.trimmed()},
+            {"card", s.card.trimmed()},       {"cardname", s.cardname.trimmed()},
+            {"msg", s.msg.trimmed()},         {"address", s.address.trimmed()}};
+}
+
+} // namespace
+
+std::optional<ShopSettings> loadShopSettings(const QSqlDatabase& db)
+{
+    QSqlQuery row = runSql(db, QStringLiteral("select * from TableSettings order by rowid limit 1"));
+    if (!row.next())
+        return std::nullopt;
+    const auto text = [&row](const char* column) { return columnText(row, QLatin1String(column)); };
+    return ShopSettings{text("company"), text("phonemodem"), text("port"), text("speed"),
+                        text("card"),    text("cardname"),   text("msg"),  text("address")};
+}
+
+void saveShopSettings(const QSqlDatabase& db, const ShopSettings& settings)
+{
+    Transaction transaction(db);
+    const bool hasRow = scalar(db, QStringLiteral("select count(*) from TableSettings")).toLongLong() > 0;
+    if (hasRow) {
+        runSql(db,
+               QStringLiteral("update TableSettings set company=:company, phonemodem=:phonemodem, port=:port,"
+                              " speed=:speed, card=:card, cardname=:cardname, msg=:msg, address=:address"
+                              " where rowid=(select min(rowid) from TableSettings)"),
+               parameters(settings));
+    } else {
+        runSql(
+            db,
+            QStringLiteral("insert into TableSettings(company, phonemodem, port, speed, card, cardname, msg,"
+                           " address) values (:company, :phonemodem, :port, :speed, :card, :cardname, :msg,"
+                           " :address)"),
+            parameters(settings));
+    }
+    transaction.commit();
+}
+
+void refreshShopTexts(SharedState& state, const std::optional<ShopSettings>& settings)
+{
+    const ShopSettings row = settings.value_or(ShopSettings());
+    state.ShopName = row.company.trimmed();
+    state.ShopMessage = row.msg.trimmed();
+    state.ShopAddress = row.address.trimmed();
+}

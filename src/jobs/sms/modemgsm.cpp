@@ -1,0 +1,56 @@
+#include "jobs/sms/modemgsm.h"
+
+#include "admin/settings/shopsettings.h"
+#include "app/messages.h"
+#include "data/database.h"
+#include "data/sql.h"
+#include "jobs/sms/serialports.h"
+
+ModemGsm::ModemGsm(SharedState& state, Database& db, Messages& messages)
+    : m_state(state), m_db(db), m_messages(messages)
+{}
+
+void ModemGsm::open_gsm()
+{
+    if (!openFromSettings())
+        m_messages.show(QStringLiteral("ارتباط با جی اس ام مودم برقرار نشد"), Messages::Icon::Error);
+}
+
+bool ModemGsm::openFromSettings()
+{
+    std::optional<ShopSettings> settings;
+    try {
+        settings = loadShopSettings(m_db.handle());
+    } catch (const DbError&) {
+        return false;
+    }
+    refreshShopTexts(m_state, settings);
+    if (!settings)
+        return false;
+    bool isNumber = false;
+    const qint32 speed = settings->speed.trimmed().toInt(&isNumber);
+    if (!isNumber)
+        return false;
+    const QString device = serialports::device(settings->port);
+    // A link already open on the same port and speed goes on as it is.
+    return m_modem.isOpenOn(device, speed) || m_modem.open(device, speed);
+}
+
+void ModemGsm::send_sms_gsm(const QString& phone, const QString& msg)
+{
+    // Only a broken link, a silent modem or an undiallable number is reported;
+    // the modem refusing the message (ERROR, +CMS ERROR) is not.
+    if (m_modem.send(phone, msg) == Modem::SendResult::Failed)
+        m_messages.show(QStringLiteral("اشکال در ارسال پیامک لطفا مودم و تنظیمات مربوطه را بررسی کنید"),
+                        Messages::Icon::Error);
+}
+
+void ModemGsm::close_gsm()
+{
+    m_modem.close();
+}
+
+std::unique_ptr<Gsm> makeModemGsm(SharedState& state, Database& db, Messages& messages)
+{
+    return std::make_unique<ModemGsm>(state, db, messages);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QHBoxLayout;
+class QLineEdit;
+class QTableView;
+class QToolButton;
+class WarehouseList;
+struct AppContext;
+
+// The frame both warehouse lists share: the search box, the add, edit and
+// delete buttons and the read-only grid whose cursor the list logic moves.
+class WarehouseListScreen : public QDialog
+{
+    Q_OBJECT
+public:
+    // Shows a dialog modally; tests put a runner here that does not block.
+    using DialogRunner = std::function<int(QDialog&)>;
+    void setDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
+
+protected:
+    WarehouseListScreen(AppContext& ctx, const QString& objectName, const QString& title, QWidget* parent);
+
+    // Binds the grid to `list` and wires search and delete; called once by the
+    // screen after its list exists. `columns` are the shown columns with their widths.
+    void attach(WarehouseList& list, const QVector<QPair<QString, int>>& columns);
+    QToolButton* addToolButton(const QString& objectName, const QString& icon, const QString& hint);
+    int runDialog(QDialog& dialog) { return m_runDialog(dialog); }
+    // The buttons' work, in the screen's own terms.
+    virtual void addRow() = 0;
+    virtual void editRow() = 0;
+    virtual void search(const QString& typed) = 0;
+
+    void showEvent(QShowEvent* event) override;
+
+    AppContext& m_ctx;
+    QTableView* m_grid;
+
+private:
+    void applyColumns();
+
+    QLineEdit* m_search;
+    QHBoxLayout* m_buttons;
+    WarehouseList* m_list = nullptr;
+    QVector<QPair<QString, int>> m_columns;
+    DialogRunner m_runDialog = [](QDialog& dialog) { return dialog.exec(); };
+};
