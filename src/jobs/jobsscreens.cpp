@@ -1,6 +1,7 @@
 #include "app/screens.h"
+#include "jobs/receipt/receiptscreens.h"
 
 void registerJobsScreens(ScreenRegistry& screens)
 {
-    Q_UNUSED(screens);
+    registerReceiptScreens(screens);
 }

@@ -1,6 +1,34 @@
+#include "app/appcontext.h"
+#include "app/messages.h"
 #include "app/screens.h"
+#include "data/sql.h"
+#include "reports/chart/formnemodar.h"
+#include "reports/debtors/debtorsscreen.h"
+#include "reports/engine/reportpreview.h"
+#include "reports/work/formreporttamirat.h"
+
+#include <memory>
 
 void registerReportsScreens(ScreenRegistry& screens)
 {
-    Q_UNUSED(screens);
+    screens.add(QStringLiteral("FormReportTamirat"), [](AppContext& ctx, QWidget* parent) {
+        FormReportTamirat dialog(ctx, parent);
+        try {
+            dialog.prepare();
+        } catch (const DbError&) {
+            ctx.messages.show(QStringLiteral("خطا در خواندن اطلاعات گزارش"), Messages::Icon::Error);
+            return;
+        }
+        dialog.exec();
+    });
+    screens.add(QStringLiteral("DebtorsReport"), [](AppContext& ctx, QWidget* parent) {
+        report::PrintPreview preview(ctx.messages);
+        showDebtorsReport(ctx, parent, preview);
+    });
+    // Net or gross is remembered for the whole run; the period starts again at each showing.
+    auto profitChoice = std::make_shared<int>(0);
+    screens.add(QStringLiteral("FormNemodar"), [profitChoice](AppContext& ctx, QWidget* parent) {
+        FormNemodar dialog(ctx, *profitChoice, parent);
+        dialog.exec();
+    });
 }

@@ -54,45 +54,38 @@ StockItemsService::Outcome StockItemsService::read(const StockItemFields& fields
     return Outcome::Saved;
 }
 
-QVariantMap StockItemsService::columns(const Row& row)
-{
-    return {{QStringLiteral("name"), row.name},
-            {QStringLiteral("tedad"), row.count},
-            {QStringLiteral("price"), row.price},
-            {QStringLiteral("st_price"), money::text(row.price)}};
-}
-
 StockItemsService::Outcome StockItemsService::add(const QString& groupId, const StockItemFields& fields) const
 {
-    Row row;
-    if (const Outcome problem = read(fields, &row); problem != Outcome::Saved)
-        return problem;
-    if (nameTaken(groupId, row.name))
-        return Outcome::DuplicateName;
-    QVariantMap params = columns(row);
-    params.insert(QStringLiteral("group_id"), groupId.trimmed());
-    runSql(m_db,
-           QStringLiteral("insert into anbar (group_id, name, tedad, price, st_price)"
-                          " values (:group_id, :name, :tedad, :price, :st_price)"),
-           params);
-    return Outcome::Saved;
+    return store(groupId, fields, QString(),
+                 QStringLiteral("insert into anbar (group_id, name, tedad, price, st_price)"
+                                " values (:group_id, :name, :tedad, :price, :st_price)"),
+                 {{QStringLiteral("group_id"), groupId.trimmed()}});
 }
 
 StockItemsService::Outcome StockItemsService::edit(const QString& id, const QString& groupId,
                                                    const QString& editedName,
                                                    const StockItemFields& fields) const
 {
+    return store(groupId, fields, editedName.trimmed(),
+                 QStringLiteral("update anbar set name=:name, tedad=:tedad, price=:price, st_price=:st_price"
+                                " where id=:id"),
+                 {{QStringLiteral("id"), id.trimmed()}});
+}
+
+StockItemsService::Outcome StockItemsService::store(const QString& groupId, const StockItemFields& fields,
+                                                    const QString& keptName, const QString& sql,
+                                                    QVariantMap params) const
+{
     Row row;
     if (const Outcome problem = read(fields, &row); problem != Outcome::Saved)
         return problem;
-    if (row.name != editedName.trimmed() && nameTaken(groupId, row.name))
+    if (row.name != keptName && nameTaken(groupId, row.name))
         return Outcome::DuplicateName;
-    QVariantMap params = columns(row);
-    params.insert(QStringLiteral("id"), id.trimmed());
-    runSql(m_db,
-           QStringLiteral("update anbar set name=:name, tedad=:tedad, price=:price, st_price=:st_price"
-                          " where id=:id"),
-           params);
+    params.insert(QStringLiteral("name"), row.name);
+    params.insert(QStringLiteral("tedad"), row.count);
+    params.insert(QStringLiteral("price"), row.price);
+    params.insert(QStringLiteral("st_price"), money::text(row.price));
+    runSql(m_db, sql, params);
     return Outcome::Saved;
 }
 

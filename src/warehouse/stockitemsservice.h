@@ -49,7 +49,10 @@ private:
     };
     // Reads and checks the typed fields, or says why they cannot be stored.
     static Outcome read(const StockItemFields& fields, Row* row);
-    static QVariantMap columns(const Row& row);
+    // Writes the checked fields through `sql` with `params` added; a name other
+    // than `keptName` must be free within the group.
+    Outcome store(const QString& groupId, const StockItemFields& fields, const QString& keptName,
+                  const QString& sql, QVariantMap params) const;
 
     QSqlDatabase m_db;
 };

@@ -41,17 +41,18 @@ WarehouseListScreen::WarehouseListScreen(AppContext& ctx, const QString& objectN
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_grid->horizontalHeader()->setHighlightSections(false);
     m_grid->verticalHeader()->setDefaultSectionSize(24);
-    // The indicator column marks the current row, not a row number.
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_grid->verticalHeader()->setFixedWidth(18);
     // The selection stays as visible when the grid loses the focus.
     QPalette palette = m_grid->palette();
     for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
         palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
     m_grid->setPalette(palette);
 
+    auto* top = new QHBoxLayout;
+    top->addLayout(m_buttons);
+    top->addStretch();
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(m_buttons);
+    layout->addLayout(top);
     layout->addWidget(m_grid);
 
     addToolButton(QStringLiteral("SpeedButton5"), QStringLiteral("add"), QStringLiteral("افزودن"));

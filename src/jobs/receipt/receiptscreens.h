@@ -1,0 +1,6 @@
+#pragma once
+
+class ScreenRegistry;
+
+// "Receipt" and "Formcall": the register's receipt and contact buttons, acting on SelectedId.
+void registerReceiptScreens(ScreenRegistry& screens);

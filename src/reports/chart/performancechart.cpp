@@ -1,0 +1,112 @@
+#include "reports/chart/performancechart.h"
+
+#include "app/sharedstate.h"
+#include "core/solardate.h"
+#include "data/sql.h"
+#include "reports/chart/barchartpicture.h"
+
+namespace {
+
+// Esfand is counted to day 30 in every year, leap or not, like the other autumn and winter months.
+int daysOf(int month)
+{
+    return month <= 6 ? 31 : 30;
+}
+
+QString twoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QStringList PerformanceChart::periods()
+{
+    QStringList items;
+    for (int month = 1; month <= 12; ++month)
+        items << solar::monthName(month);
+    return items << QStringLiteral("کل سال");
+}
+
+QStringList PerformanceChart::profits()
+{
+    return {QStringLiteral("خالص"), QStringLiteral("ناخالص")};
+}
+
+void PerformanceChart::build(int period, Profit profit, const Progress& progress)
+{
+    const qint64 year = m_state.FiscalYear.toLongLong() * 10000;
+    Transaction transaction(m_db);
+    runSql(m_db, QStringLiteral("delete from TableNemodar"));
+    if (period == kWholeYear) {
+        for (int month = 1; month <= 12; ++month) {
+            if (progress)
+                progress(month, 12);
+            const qint64 first = year + month * 100 + 1;
+            appendBar(month, solar::monthName(month), barValue(first, first + daysOf(month) - 1, profit));
+        }
+    } else {
+        const int month = period + 1;
+        const int days = daysOf(month);
+        for (int day = 1; day <= days; ++day) {
+            if (progress)
+                progress(day, days);
+            const qint64 key = year + month * 100 + day;
+            appendBar(day, twoDigits(month) + QLatin1Char('/') + twoDigits(day), barValue(key, key, profit));
+        }
+    }
+    transaction.commit();
+}
+
+qint64 PerformanceChart::barValue(qint64 fromKey, qint64 toKey, Profit profit) const
+{
+    // 64-bit sums: a busy month's takings above 2,147,483,647 toman are a real figure.
+    QSqlQuery sums = runSql(m_db,
+                            QStringLiteral("select coalesce(sum(hazineh), 0), coalesce(sum(price), 0)"
+                                           " from TableTamirat where dt >= :p1 and dt <= :p2"),
+                            {{"p1", fromKey}, {"p2", toKey}});
+    sums.next();
+    const qint64 costs = sums.value(0).toLongLong();
+    const qint64 fees = sums.value(1).toLongLong();
+    return profit == Profit::Net ? fees - costs : fees;
+}
+
+void PerformanceChart::appendBar(int number, const QString& label, qint64 value)
+{
+    runSql(m_db, QStringLiteral("insert into TableNemodar(R, lab, val) values (:p1, :p2, :p3)"),
+           {{"p1", QString::number(number)}, {"p2", label}, {"p3", value}});
+}
+
+QVector<PerformanceChart::Bar> PerformanceChart::bars() const
+{
+    QVector<Bar> bars;
+    QSqlQuery query = runSql(m_db, QStringLiteral("select * from TableNemodar order by ID"));
+    while (query.next())
+        bars.append({columnText(query, QStringLiteral("R")), columnText(query, QStringLiteral("lab")),
+                     columnInt(query, QStringLiteral("val"))});
+    return bars;
+}
+
+report::Document PerformanceChart::document(const QVector<Bar>& bars, int period) const
+{
+    report::Document document;
+    document.page.size = QPageSize::A4;
+    document.page.orientation = QPageLayout::Landscape;
+    document.page.marginsMm = QMarginsF(1, 1, 1, 1);
+    const double width = 297 - 2;
+    const QString second = period == kWholeYear
+                               ? QStringLiteral("نمودار کارکرد سال ") + m_state.FiscalYear
+                               : QStringLiteral("نمودار کارکرد ") + solar::monthName(period + 1) +
+                                     QLatin1Char(' ') + m_state.FiscalYear;
+    document.header.heightMm = 26;
+    document.header.text({0, 0, width, 10}, m_state.ShopName, 12, Qt::AlignCenter);
+    document.header.text({0, 12, width, 10}, second, 12, Qt::AlignCenter);
+    QVector<BarChartPicture::Bar> drawn;
+    for (const Bar& bar : bars)
+        drawn.append({bar.label, bar.value});
+    report::Band chart;
+    chart.heightMm = 153;
+    chart.picture({(width - 287) / 2, 0, 287, 153}, BarChartPicture(drawn));
+    document.rows << chart;
+    return document;
+}

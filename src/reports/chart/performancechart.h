@@ -1,0 +1,42 @@
+#pragma once
+
+#include "reports/engine/reportlayout.h"
+
+#include <QSqlDatabase>
+#include <functional>
+
+struct SharedState;
+
+// The shop's takings from repairs per month of the fiscal year or per day of
+// one month, net of costs or gross, through the scratch table TableNemodar.
+class PerformanceChart
+{
+public:
+    enum class Profit { Net, Gross };
+    struct Bar
+    {
+        QString number;
+        QString label;
+        qint64 value = 0;
+    };
+    using Progress = std::function<void(int done, int total)>;
+
+    // Twelve months then the whole year; position 12 is the whole year.
+    static QStringList periods();
+    static constexpr int kWholeYear = 12;
+    static QStringList profits();
+
+    PerformanceChart(const SharedState& state, QSqlDatabase db) : m_state(state), m_db(std::move(db)) {}
+
+    // Rewrites TableNemodar in one transaction; throws DbError and leaves the old bars on failure.
+    void build(int period, Profit profit, const Progress& progress = {});
+    QVector<Bar> bars() const;
+    report::Document document(const QVector<Bar>& bars, int period) const;
+
+private:
+    qint64 barValue(qint64 fromKey, qint64 toKey, Profit profit) const;
+    void appendBar(int number, const QString& label, qint64 value);
+
+    const SharedState& m_state;
+    QSqlDatabase m_db;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "reports/engine/reportlayout.h"
+
+#include <QSqlDatabase>
+#include <QVector>
+#include <functional>
+
+struct SharedState;
+
+// What each debtor still owes for the fiscal year: refills the scratch table
+// Tablereport with one row per debtor, then reads it back largest sum first.
+class DebtorsReport
+{
+public:
+    struct Row
+    {
+        QString name;
+        qint64 sum = 0;
+        QString sumText;
+    };
+    // Told the job being looked at (from 1) and the number of jobs.
+    using Progress = std::function<void(int done, int total)>;
+
+    DebtorsReport(SharedState& state, QSqlDatabase db) : m_state(state), m_db(std::move(db)) {}
+
+    // Sets ReportFromKey/ReportToKey and rewrites Tablereport in one transaction;
+    // throws DbError and leaves the previous rows when a statement fails.
+    void build(const Progress& progress = {});
+    QVector<Row> rows() const;
+    report::Document document(const QVector<Row>& rows) const;
+
+private:
+    qint64 debtorSum(const QString& column, const QString& name) const;
+
+    SharedState& m_state;
+    QSqlDatabase m_db;
+};

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QColor>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+class QPainter;
+
+// A printed document described in millimetres, as the shop's report papers
+// are measured: a header band repeated on every page, one band per data row
+// and a summary band after the last row. Positions inside a band are taken
+// from the band's top-left corner, which sits on the page's left margin.
+namespace report {
+
+// Replaced by the page number wherever it appears in a header text.
+inline const QString kPageNumber = QStringLiteral("[#page]");
+
+struct PageSetup
+{
+    QPageSize::PageSizeId size = QPageSize::A4;
+    QPageLayout::Orientation orientation = QPageLayout::Landscape;
+    QMarginsF marginsMm;
+    QSizeF sizeMm() const;
+};
+
+struct Element
+{
+    enum class Kind { Text, Line, Rect, Picture };
+    Kind kind = Kind::Text;
+    // Text, Rect and Picture: the box. Line: from topLeft() to bottomRight().
+    QRectF mm;
+    QString text;
+    double points = 12;
+    bool bold = true;
+    // Left, right and centre as seen on paper, whatever the writing direction.
+    Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter;
+    bool wrap = false;
+    QColor fill = Qt::transparent;
+    bool frame = false;
+    // Picture: draws itself into the box, given in device units.
+    std::function<void(QPainter&, const QRectF&)> paint;
+};
+
+struct Band
+{
+    double heightMm = 0;
+    QVector<Element> elements;
+
+    Band& text(const QRectF& mm, const QString& text, double points,
+               Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter, bool wrap = false);
+    Band& line(QPointF fromMm, QPointF toMm);
+    Band& rect(const QRectF& mm, const QColor& fill, bool frame);
+    Band& picture(const QRectF& mm, std::function<void(QPainter&, const QRectF&)> paint);
+};
+
+// The table behind a tabular report, for export as a spreadsheet file.
+struct Table
+{
+    QStringList headings;
+    QVector<QStringList> rows;
+};
+
+struct Document
+{
+    PageSetup page;
+    Band header;
+    QVector<Band> rows;
+    Band summary;
+    Table table;
+};
+
+// Where each band landed: the page it is on and its top in millimetres from
+// the top of the page.
+struct Placement
+{
+    const Band* band = nullptr;
+    double topMm = 0;
+};
+using Page = QVector<Placement>;
+
+// Breaks the document into pages: the header starts each page, a data band
+// or the summary that would cross the bottom margin starts a new page.
+QVector<Page> paginate(const Document& document);
+
+} // namespace report

@@ -1,0 +1,105 @@
+#include "reports/work/workreport.h"
+
+#include "data/sql.h"
+#include "reports/engine/tabularlayout.h"
+#include "reports/reportkeys.h"
+
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+
+namespace workreport {
+
+const QString kAllStatuses = QStringLiteral("کلیه موارد");
+
+QStringList dateKinds()
+{
+    return {QStringLiteral("دریافت دستگاه"), QStringLiteral("تعمیر دستگاه"), QStringLiteral("تحویل دستگاه"),
+            QStringLiteral("برگشت دستگاه")};
+}
+
+QStringList statuses()
+{
+    return {QStringLiteral("نامشخص"), QStringLiteral("بدهکار"), QStringLiteral("تسویه شده"),
+            QStringLiteral("غیرقابل تعمیر"), kAllStatuses};
+}
+
+QString rangeProblem(const QString& fromKey, const QString& toKey)
+{
+    qint64 from = keyValue(fromKey);
+    qint64 to = keyValue(toKey);
+    if (from == 0 || to == 0)
+        return QStringLiteral("لطفا تاریخ ابتدا و انتها را مشخص نمایید");
+    if (to < from)
+        return QStringLiteral("تاریخ انتها باید از تاریخ ابتدا بزرگتر باشد");
+    return QString();
+}
+
+QSqlQuery select(const QSqlDatabase& db, const Criteria& criteria)
+{
+    static const QStringList keyColumns = {QStringLiteral("dd"), QStringLiteral("dt"), QStringLiteral("dtv"),
+                                           QStringLiteral("db")};
+    const QString keyColumn = keyColumns.value(criteria.dateKind, keyColumns.first());
+    // Typed names match as they stand: a "%" or "_" in them is not a wildcard.
+    QString sql = QStringLiteral("select * from TableTamirat where %1 >= :from and %1 <= :to"
+                                 " and customer like :customer escape '\\'"
+                                 " and tamirkar_name like :account escape '\\'")
+                      .arg(keyColumn);
+    QVariantMap params{{"from", keyValue(criteria.fromKey)},
+                       {"to", keyValue(criteria.toKey)},
+                       {"customer", likeLiteral(criteria.customer.trimmed()) + QLatin1Char('%')},
+                       {"account", likeLiteral(criteria.account.trimmed()) + QLatin1Char('%')}};
+    if (criteria.status.trimmed() != kAllStatuses) {
+        sql += QStringLiteral(" and status = :status");
+        params.insert(QStringLiteral("status"), criteria.status.trimmed());
+    }
+    if (!criteria.codePrefix.trimmed().isEmpty()) {
+        sql += QStringLiteral(" and code like :code escape '\\'");
+        params.insert(QStringLiteral("code"), likeLiteral(criteria.codePrefix.trimmed()) + QLatin1Char('%'));
+    }
+    return runSql(db, sql, params);
+}
+
+QString periodLine(const Period& period)
+{
+    if (!period.account.isEmpty())
+        return QStringLiteral("کارکرد : ") + period.account.trimmed() + QStringLiteral(" از تاریخ: ") +
+               period.fromDate + QStringLiteral(" تا تاریخ: ") + period.toDate;
+    return QStringLiteral(" کارکرد از تاریخ: ") + period.fromDate + QStringLiteral(" تا تاریخ: ") +
+           period.toDate;
+}
+
+report::Document document(const QSqlQueryModel& model, const Period& period)
+{
+    report::TabularLayout layout;
+    layout.page.size = QPageSize::A4;
+    layout.page.orientation = QPageLayout::Landscape;
+    layout.page.marginsMm = QMarginsF(1, 5, 1, 5);
+    layout.columns = {{14.7, QStringLiteral("ردیف"), 12},        {25.0, QStringLiteral("کد دستگاه"), 11},
+                      {41.9, QStringLiteral("نام مشتری"), 11},   {34.0, QStringLiteral("تاریخ دریافت"), 11},
+                      {33.6, QStringLiteral("تاریخ تعمیر"), 11}, {34.0, QStringLiteral("تاریخ تحویل"), 11},
+                      {34.1, QStringLiteral("تاریخ برگشت"), 11}, {33.1, QStringLiteral("مبلغ تعمیر"), 11},
+                      {33.5, QStringLiteral("مبلغ مانده"), 11}};
+    layout.title = QStringLiteral("گزارش کارکرد");
+    layout.periodLine = periodLine(period);
+
+    const QSqlRecord columns = model.record();
+    const auto cell = [&](int row, const char* name) {
+        return model.index(row, columns.indexOf(QLatin1String(name))).data(Qt::EditRole);
+    };
+    const auto text = [&](int row, const char* name) { return cell(row, name).toString().trimmed(); };
+    QVector<QStringList> rows;
+    qint64 priceSum = 0;
+    qint64 mandehSum = 0;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        rows.append({text(r, "code"), text(r, "tamirkar_name") + QLatin1Char(' ') + text(r, "customer"),
+                     text(r, "date_daryaft"), text(r, "date_tamir"), text(r, "date_tahvil"),
+                     text(r, "date_bargasht"), text(r, "st_price"), text(r, "st_mandeh")});
+        priceSum += cell(r, "price").toLongLong();
+        mandehSum += cell(r, "mandeh").toLongLong();
+    }
+    layout.sums.insert(7, report::totalText(priceSum));
+    layout.sums.insert(8, report::totalText(mandehSum));
+    return report::tabularDocument(layout, rows);
+}
+
+} // namespace workreport

@@ -1,0 +1,149 @@
+#include "data/sql.h"
+#include "jobrows.h"
+#include "pdftext.h"
+#include "reports/debtors/debtorsreport.h"
+#include "testenv.h"
+
+#include <QtTest>
+
+using Rows = QVector<QPair<QString, qint64>>;
+Q_DECLARE_METATYPE(Rows)
+
+namespace {
+
+const QString kDebtor = QStringLiteral("بدهکار");
+
+// A delivered debtor job of this fiscal year unless the test says otherwise.
+QVariantMap job(const QString& account, const QString& customer, qint64 mandeh)
+{
+    return {{"tamirkar_name", account}, {"customer", customer}, {"mandeh", mandeh},
+            {"status", kDebtor},        {"dd", 14030210},       {"dtv", 14030301}};
+}
+
+QVariantMap with(QVariantMap columns, const QString& name, const QVariant& value)
+{
+    columns.insert(name, value);
+    return columns;
+}
+
+Rows rowsOf(const QVector<DebtorsReport::Row>& rows)
+{
+    Rows result;
+    for (const auto& row : rows)
+        result.append({row.name, row.sum});
+    return result;
+}
+
+} // namespace
+
+class TestDebtorsReport : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void debtors_data();
+    void debtors();
+    void secondRunGivesSameRowsAndKeys();
+    void printedPage();
+    void progressCountsEveryJob();
+};
+
+void TestDebtorsReport::debtors_data()
+{
+    QTest::addColumn<QList<QVariantMap>>("jobs");
+    QTest::addColumn<Rows>("expected");
+
+    QTest::newRow("three jobs of one account customer summed")
+        << QList<QVariantMap>{job("رضا", "الف", 100000), job("رضا", "ب", 250000), job("رضا", "", 3000000000)}
+        << Rows{{"رضا", 3000350000}};
+    QTest::newRow("walk-in summed over every debtor job carrying the name")
+        << QList<QVariantMap>{job("", "مریم", 1000), job("رضا", "مریم", 5000)}
+        << Rows{{"مریم", 6000}, {"رضا", 5000}};
+    QTest::newRow("walk-in met first takes the shared name")
+        << QList<QVariantMap>{job("علی", "", 7000), job("", "علی", 2000)} << Rows{{"علی", 2000}};
+    QTest::newRow("zero sum gets no row")
+        << QList<QVariantMap>{job("رضا", "", 0), job("", "مریم", 900)} << Rows{{"مریم", 900}};
+    QTest::newRow("no name at all is skipped") << QList<QVariantMap>{job("", "  ", 500)} << Rows{};
+    QTest::newRow("received before the year not counted")
+        << QList<QVariantMap>{job("رضا", "", 100), with(job("رضا", "", 900), "dd", 14021229)}
+        << Rows{{"رضا", 100}};
+    QTest::newRow("delivered after today not counted")
+        << QList<QVariantMap>{job("رضا", "", 100), with(job("رضا", "", 900), "dtv", 14030819)}
+        << Rows{{"رضا", 100}};
+    QTest::newRow("delivered today counted")
+        << QList<QVariantMap>{with(job("رضا", "", 900), "dtv", 14030818)} << Rows{{"رضا", 900}};
+    QTest::newRow("not delivered yet not counted")
+        << QList<QVariantMap>{with(job("رضا", "", 900), "dtv", QVariant())} << Rows{};
+    QTest::newRow("settled jobs not counted")
+        << QList<QVariantMap>{with(job("رضا", "", 900), "status", "تسویه شده"), job("رضا", "", 40)}
+        << Rows{{"رضا", 40}};
+    QTest::newRow("largest first") << QList<QVariantMap>{job("الف", "", 10), job("ب", "", 30000),
+                                                         job("پ", "", 200)}
+                                   << Rows{{"ب", 30000}, {"پ", 200}, {"الف", 10}};
+}
+
+void TestDebtorsReport::debtors()
+{
+    QFETCH(QList<QVariantMap>, jobs);
+    QFETCH(Rows, expected);
+    TestEnv env;
+    for (const QVariantMap& columns : jobs)
+        addJob(env, columns);
+    DebtorsReport report(env.state, env.sql());
+    report.build();
+    QCOMPARE(rowsOf(report.rows()), expected);
+}
+
+void TestDebtorsReport::secondRunGivesSameRowsAndKeys()
+{
+    TestEnv env;
+    addJob(env, job("رضا", "", 1200));
+    addJob(env, job("", "مریم", 800));
+    env.state.ReportFromKey = "13990101";
+    DebtorsReport report(env.state, env.sql());
+    report.build();
+    const Rows first = rowsOf(report.rows());
+    report.build();
+    QCOMPARE(rowsOf(report.rows()), first);
+    QCOMPARE(first.size(), 2);
+    QCOMPARE(env.state.ReportFromKey, QString("14030101"));
+    QCOMPARE(env.state.ReportToKey, QString("14030818"));
+    QCOMPARE(scalar(env.sql(), "select st_price from Tablereport where name = 'رضا'").toString(),
+             QString("1,200"));
+}
+
+void TestDebtorsReport::printedPage()
+{
+    TestEnv env;
+    addJob(env, job("رضا", "", 1200000));
+    addJob(env, job("", "مریم", 800));
+    DebtorsReport report(env.state, env.sql());
+    report.build();
+    const QString text = pdftext::text(report.document(report.rows()));
+    for (const QString& expected :
+         {QStringLiteral("لیست بدهی های مشتریان برای سال 1403"), QStringLiteral("ردیف"),
+          QStringLiteral("نام مشتری"), QStringLiteral("مبلغ بدهی"), QStringLiteral("رضا"),
+          QStringLiteral("مریم"), QStringLiteral("1,200,000"), QStringLiteral("1,200,800"),
+          QStringLiteral("تومان"), QStringLiteral("صفحه")})
+        QVERIFY2(text.contains(expected), qPrintable(expected + " missing from:\n" + text));
+    QCOMPARE(pdftext::pageCount(report.document(report.rows())), 1);
+
+    // An empty table still prints its header and a total of zero.
+    const QString empty = pdftext::text(report.document({}));
+    QVERIFY2(empty.contains(QStringLiteral("0 تومان")), qPrintable(empty));
+}
+
+void TestDebtorsReport::progressCountsEveryJob()
+{
+    TestEnv env;
+    for (int i = 0; i < 5; ++i)
+        addJob(env, job("رضا", "", 10));
+    QList<QPair<int, int>> seen;
+    DebtorsReport report(env.state, env.sql());
+    report.build([&](int done, int total) { seen.append({done, total}); });
+    QCOMPARE(seen.size(), 5);
+    QCOMPARE(seen.first(), qMakePair(1, 5));
+    QCOMPARE(seen.last(), qMakePair(5, 5));
+}
+
+QTEST_MAIN(TestDebtorsReport)
+#include "tst_debtorsreport.moc"

@@ -1,0 +1,215 @@
+#include "data/sql.h"
+#include "jobrows.h"
+#include "pdftext.h"
+#include "recordingpreview.h"
+#include "reports/chart/formnemodar.h"
+#include "reports/chart/performancechart.h"
+#include "testenv.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QtTest>
+
+using Profit = PerformanceChart::Profit;
+Q_DECLARE_METATYPE(PerformanceChart::Profit)
+
+namespace {
+
+// A repaired job: fee and cost booked on the repair day `dt`.
+void repaired(TestEnv& env, QVariant dt, qint64 price, qint64 cost)
+{
+    addJob(env, {{"dt", dt}, {"price", price}, {"hazineh", cost}, {"status", "بدهکار"}});
+}
+
+QStringList labels(const QVector<PerformanceChart::Bar>& bars)
+{
+    QStringList result;
+    for (const auto& bar : bars)
+        result << bar.label;
+    return result;
+}
+
+qint64 valueOf(const QVector<PerformanceChart::Bar>& bars, const QString& label)
+{
+    for (const auto& bar : bars) {
+        if (bar.label == label)
+            return bar.value;
+    }
+    return -1;
+}
+
+qint64 total(const QVector<PerformanceChart::Bar>& bars)
+{
+    qint64 sum = 0;
+    for (const auto& bar : bars)
+        sum += bar.value;
+    return sum;
+}
+
+} // namespace
+
+class TestPerformanceChart : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void barsOfPeriod_data();
+    void barsOfPeriod();
+    void values_data();
+    void values();
+    void rebuiltFromScratch();
+    void printedTitles();
+    void dialogShowsProgressAndKeepsProfit();
+};
+
+void TestPerformanceChart::barsOfPeriod_data()
+{
+    QTest::addColumn<int>("period");
+    QTest::addColumn<QStringList>("expected");
+    QStringList months{"فروردین", "اردیبهشت", "خرداد", "تیر", "مرداد", "شهریور",
+                       "مهر",     "آبان",     "آذر",   "دی",  "بهمن",  "اسفند"};
+    QTest::newRow("whole year") << PerformanceChart::kWholeYear << months;
+    QStringList mehr, farvardin, esfand;
+    for (int day = 1; day <= 31; ++day) {
+        const QString dd = QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0'));
+        farvardin << "01/" + dd;
+        if (day <= 30) {
+            mehr << "07/" + dd;
+            esfand << "12/" + dd;
+        }
+    }
+    QTest::newRow("Farvardin, 31 days") << 0 << farvardin;
+    QTest::newRow("Mehr, 30 days") << 6 << mehr;
+    QTest::newRow("Esfand, 30 days") << 11 << esfand;
+}
+
+void TestPerformanceChart::barsOfPeriod()
+{
+    QFETCH(int, period);
+    QFETCH(QStringList, expected);
+    TestEnv env;
+    PerformanceChart chart(env.state, env.sql());
+    chart.build(period, Profit::Net);
+    const auto bars = chart.bars();
+    QCOMPARE(labels(bars), expected);
+    for (int i = 0; i < bars.size(); ++i)
+        QCOMPARE(bars.at(i).number, QString::number(i + 1));
+    QCOMPARE(total(bars), 0);
+}
+
+void TestPerformanceChart::values_data()
+{
+    QTest::addColumn<int>("period");
+    QTest::addColumn<Profit>("profit");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<qint64>("expected");
+    QTest::addColumn<qint64>("expectedTotal");
+    // Fixture: Mehr 15th fee 500,000 cost 200,000; a returned job (dt 0) and a job not yet repaired.
+    QTest::newRow("gross month") << PerformanceChart::kWholeYear << Profit::Gross << "مهر" << qint64(500000)
+                                 << qint64(500000);
+    QTest::newRow("net month") << PerformanceChart::kWholeYear << Profit::Net << "مهر" << qint64(300000)
+                               << qint64(300000);
+    QTest::newRow("net day") << 6 << Profit::Net << "07/15" << qint64(300000) << qint64(300000);
+    QTest::newRow("gross day") << 6 << Profit::Gross << "07/15" << qint64(500000) << qint64(500000);
+    QTest::newRow("neighbour day empty") << 6 << Profit::Gross << "07/14" << qint64(0) << qint64(500000);
+    QTest::newRow("other month empty") << 7 << Profit::Gross << "08/15" << qint64(0) << qint64(0);
+}
+
+void TestPerformanceChart::values()
+{
+    QFETCH(int, period);
+    QFETCH(Profit, profit);
+    QFETCH(QString, label);
+    QFETCH(qint64, expected);
+    QFETCH(qint64, expectedTotal);
+    TestEnv env;
+    repaired(env, 14030715, 500000, 200000);
+    addJob(env, {{"dt", 0}, {"price", 0}, {"hazineh", 50000}, {"status", "غیرقابل تعمیر"}, {"db", 14030715}});
+    addJob(env, {{"dd", 14030715}, {"status", "نامشخص"}, {"price", 900}});
+    PerformanceChart chart(env.state, env.sql());
+    chart.build(period, profit);
+    const auto bars = chart.bars();
+    QCOMPARE(valueOf(bars, label), expected);
+    QCOMPARE(total(bars), expectedTotal);
+}
+
+void TestPerformanceChart::rebuiltFromScratch()
+{
+    TestEnv env;
+    repaired(env, 14030101, 3000000000, 1000);
+    repaired(env, 14030131, 7, 20);
+    repaired(env, 14030201, 1, 0);
+    PerformanceChart chart(env.state, env.sql());
+    chart.build(0, Profit::Gross);
+    chart.build(PerformanceChart::kWholeYear, Profit::Net);
+    const auto bars = chart.bars();
+    QCOMPARE(bars.size(), 12);
+    // Takings beyond 32 bits are a real figure; costs above fees stay negative.
+    QCOMPARE(valueOf(bars, "فروردین"), qint64(3000000000) + 7 - 1000 - 20);
+    QCOMPARE(valueOf(bars, "اردیبهشت"), qint64(1));
+    QCOMPARE(scalar(env.sql(), "select count(*) from TableNemodar").toInt(), 12);
+}
+
+void TestPerformanceChart::printedTitles()
+{
+    TestEnv env;
+    env.state.ShopName = "تعمیرگاه نمونه";
+    repaired(env, 14030715, 500000, 0);
+    PerformanceChart chart(env.state, env.sql());
+    chart.build(6, Profit::Gross);
+    const report::Document month = chart.document(chart.bars(), 6);
+    const QString text = pdftext::text(month);
+    for (const QString& expected :
+         {QStringLiteral("تعمیرگاه نمونه"), QStringLiteral("نمودار کارکرد مهر 1403"), QStringLiteral("07/15"),
+          QStringLiteral("07/01"), QStringLiteral("07/30")})
+        QVERIFY2(text.contains(expected), qPrintable(expected + " missing from:\n" + text));
+    QCOMPARE(pdftext::pageCount(month), 1);
+    // The second title line sits 12 mm below the first.
+    double first = -1, second = -1;
+    for (const auto& word : pdftext::words(month)) {
+        if (word.text == QStringLiteral("نمونه"))
+            first = word.mm.top();
+        if (word.text == QStringLiteral("کارکرد"))
+            second = word.mm.top();
+    }
+    QVERIFY(first >= 0 && second >= 0);
+    QVERIFY2(qAbs(second - first - 12) < 1.5, qPrintable(QString::number(second - first)));
+
+    chart.build(PerformanceChart::kWholeYear, Profit::Gross);
+    const QString year = pdftext::text(chart.document(chart.bars(), PerformanceChart::kWholeYear));
+    QVERIFY2(year.contains(QStringLiteral("نمودار کارکرد سال 1403")), qPrintable(year));
+    QVERIFY(year.contains(QStringLiteral("اسفند")));
+}
+
+void TestPerformanceChart::dialogShowsProgressAndKeepsProfit()
+{
+    TestEnv env;
+    repaired(env, 14030715, 500000, 200000);
+    int profitChoice = 0;
+    RecordingPreview preview;
+    FormNemodar dialog(env.ctx, profitChoice);
+    dialog.setPreview(&preview);
+    dialog.show();
+    auto* period = dialog.findChild<QComboBox*>("ComboBox2");
+    auto* profit = dialog.findChild<QComboBox*>("ComboBox1");
+    QVERIFY(period && profit);
+    QCOMPARE(period->currentText(), QString("فروردین"));
+    period->setCurrentIndex(PerformanceChart::kWholeYear);
+    profit->setCurrentIndex(1);
+    QString captionDuringPreview;
+    preview.onShow = [&] { captionDuringPreview = dialog.windowTitle(); };
+    dialog.findChild<QPushButton*>("Bitbtn2")->click();
+    QCOMPARE(preview.documents.size(), 1);
+    QCOMPARE(preview.zooms.first(), 94);
+    QCOMPARE(captionDuringPreview, QString("درصد پیشرفت 12/12"));
+    QCOMPARE(dialog.windowTitle(), QString());
+    QCOMPARE(period->currentIndex(), 0);
+    QCOMPARE(profitChoice, 1);
+    QVERIFY(pdftext::text(preview.documents.first()).contains("نمودار کارکرد سال 1403"));
+
+    // A new showing keeps gross.
+    FormNemodar again(env.ctx, profitChoice);
+    QCOMPARE(again.findChild<QComboBox*>("ComboBox1")->currentText(), QString("ناخالص"));
+}
+
+QTEST_MAIN(TestPerformanceChart)
+#include "tst_performancechart.moc"

@@ -1,0 +1,133 @@
+#include "pdftext.h"
+#include "reports/engine/reportrenderer.h"
+#include "reports/engine/tabularlayout.h"
+
+#include <QtTest>
+
+namespace {
+
+report::TabularLayout smallTable()
+{
+    report::TabularLayout layout;
+    layout.page.size = QPageSize::A5;
+    layout.page.orientation = QPageLayout::Landscape;
+    layout.page.marginsMm = QMarginsF(1, 5, 1, 5);
+    layout.columns = {{14.2, QStringLiteral("ردیف"), 12},
+                      {141.2, QStringLiteral("نام"), 12},
+                      {38.5, QStringLiteral("مبلغ"), 12}};
+    layout.title = QStringLiteral("عنوان گزارش");
+    layout.sums.insert(2, report::totalText(0));
+    return layout;
+}
+
+QVector<QStringList> namedRows(int count)
+{
+    QVector<QStringList> rows;
+    for (int i = 1; i <= count; ++i)
+        rows.append({QStringLiteral("مشتری%1").arg(i), QString::number(i)});
+    return rows;
+}
+
+} // namespace
+
+class TestReportEngine : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void pageBreaks_data();
+    void pageBreaks();
+    void headerAndNumbersOnEveryPage();
+    void rightToLeftColumns();
+    void csvUsesPersianSeparator();
+    void pngPagesMatchPdfPages();
+};
+
+void TestReportEngine::pageBreaks_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("pages");
+    // A5 landscape: 138 mm between the margins, 29 mm header, 9 mm rows, 15 mm summary.
+    QTest::newRow("no rows") << 0 << 1;
+    QTest::newRow("rows and summary fit") << 10 << 1;
+    QTest::newRow("summary pushed to a page of its own") << 12 << 2;
+    QTest::newRow("rows spill") << 13 << 2;
+    QTest::newRow("three pages") << 30 << 3;
+}
+
+void TestReportEngine::pageBreaks()
+{
+    QFETCH(int, rows);
+    QFETCH(int, pages);
+    const report::Document document = report::tabularDocument(smallTable(), namedRows(rows));
+    const QVector<report::Page> laidOut = report::paginate(document);
+    QCOMPARE(laidOut.size(), pages);
+    const double bottom = 148 - 5;
+    for (const report::Page& page : laidOut) {
+        QCOMPARE(page.first().band, &document.header);
+        QCOMPARE(page.first().topMm, 5.0);
+        for (const report::Placement& placement : page)
+            QVERIFY(placement.topMm + placement.band->heightMm <= bottom + 1e-6);
+    }
+    QCOMPARE(laidOut.last().last().band, &document.summary);
+    QCOMPARE(pdftext::pageCount(document), pages);
+}
+
+void TestReportEngine::headerAndNumbersOnEveryPage()
+{
+    const report::Document document = report::tabularDocument(smallTable(), namedRows(30));
+    const QVector<pdftext::Word> words = pdftext::words(document);
+    QMap<int, QStringList> byPage;
+    for (const auto& word : words)
+        byPage[word.page] << word.text;
+    QCOMPARE(byPage.size(), 3);
+    for (int page = 1; page <= 3; ++page) {
+        QVERIFY2(byPage[page].contains(QStringLiteral("عنوان")), qPrintable(byPage[page].join("|")));
+        QVERIFY(byPage[page].contains(QStringLiteral("مبلغ")));
+        QVERIFY2(byPage[page].contains(QString::number(page)), qPrintable(byPage[page].join(' ')));
+    }
+    // Running numbers continue across pages: the last row is number 30.
+    QVERIFY(byPage[3].contains(QStringLiteral("مشتری30")));
+    QVERIFY(byPage[3].contains(QStringLiteral("30")));
+}
+
+void TestReportEngine::rightToLeftColumns()
+{
+    const report::Document document = report::tabularDocument(smallTable(), namedRows(1));
+    QRectF number, name, amount;
+    for (const auto& word : pdftext::words(document)) {
+        if (word.text == QStringLiteral("ردیف"))
+            number = word.mm;
+        else if (word.text == QStringLiteral("نام"))
+            name = word.mm;
+        else if (word.text == QStringLiteral("مبلغ"))
+            amount = word.mm;
+    }
+    // The row number column is rightmost (185.5..199.7 mm from the left margin); the amount leftmost.
+    QVERIFY2(number.left() > 186 && number.right() < 201.7, qPrintable(QString::number(number.left())));
+    QVERIFY(name.center().x() > 6.8 + 38.5 && name.center().x() < 186.5);
+    QVERIFY(amount.center().x() < 6.8 + 38.5);
+    QVERIFY(number.top() > 5 + 20 && number.bottom() < 5 + 29);
+}
+
+void TestReportEngine::csvUsesPersianSeparator()
+{
+    report::TabularLayout layout = smallTable();
+    QVector<QStringList> rows{{QStringLiteral("علی؛رضا"), QStringLiteral("1,000")}, {"x\"y", ""}};
+    const QString csv = report::csvText(report::tabularDocument(layout, rows).table);
+    QCOMPARE(csv, QStringLiteral("ردیف؛نام؛مبلغ\r\n1؛\"علی؛رضا\"؛1,000\r\n2؛\"x\"\"y\"؛\r\n"));
+}
+
+void TestReportEngine::pngPagesMatchPdfPages()
+{
+    const report::Document document = report::tabularDocument(smallTable(), namedRows(13));
+    const QList<QImage> images = report::pageImages(document, 100);
+    QCOMPARE(images.size(), 2);
+    // 210 x 148 mm at 100 dots per inch.
+    QCOMPARE(images.first().size(), QSize(827, 583));
+    // Something is drawn: the grey heading band lies inside the frame.
+    const int y = qRound((5 + 21) / 25.4 * 100);
+    QCOMPARE(images.first().pixelColor(qRound(100 / 25.4 * 100), y), QColor(207, 207, 207));
+}
+
+QTEST_MAIN(TestReportEngine)
+#include "tst_reportengine.moc"
