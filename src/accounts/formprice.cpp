@@ -1,0 +1,101 @@
+#include "accounts/formprice.h"
+
+#include "accounts/formaddprice.h"
+#include "accounts/payments.h"
+#include "accounts/recordgrid.h"
+#include "app/appcontext.h"
+#include "app/input/fields.h"
+#include "app/messages.h"
+#include "app/rights.h"
+#include "data/database.h"
+
+#include <QHBoxLayout>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace accountsui;
+
+FormPrice::FormPrice(AppContext& ctx, QWidget* parent)
+    : QDialog(parent), m_ctx(ctx),
+      m_grid(new RecordGrid(
+          {{"ddate", QStringLiteral("تاریخ پرداخت")}, {"st_price", QStringLiteral("مبلغ پرداختی")}}, this)),
+      m_discount(speedButton(this, "SpeedButton6", QStringLiteral("تخفیف به مشتری"))),
+      m_delete(speedButton(this, "SpeedButton1", QStringLiteral(" حذف پرداختی")))
+{
+    frame(*this, "FormPrice", QString(), TitleButtons::CloseOnly);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    QToolButton* received = speedButton(this, "SpeedButton5", QStringLiteral("پرداختی جدید"));
+    QToolButton* fromWallet = speedButton(this, "SpeedButton2", QStringLiteral("پرداخت از کیف"));
+
+    auto* buttons = new QHBoxLayout;
+    for (QToolButton* button : {received, m_discount, fromWallet, m_delete})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(m_grid);
+    resize(660, 420);
+
+    connect(received, &QToolButton::clicked, this, [this] { enter(payments::Received, 1); });
+    connect(m_discount, &QToolButton::clicked, this, [this] { enter(payments::Discount, 2); });
+    connect(fromWallet, &QToolButton::clicked, this, [this] { enter(payments::FromWallet, 1); });
+    connect(m_delete, &QToolButton::clicked, this, &FormPrice::deletePayment);
+}
+
+void FormPrice::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        activate();
+}
+
+void FormPrice::activate()
+{
+    // A "user" may take money but neither grant a discount nor remove a payment.
+    const bool mayCorrect = m_ctx.state.CurrentUserType != QLatin1String("user");
+    m_discount->setEnabled(mayCorrect);
+    m_delete->setEnabled(mayCorrect);
+    m_grid->setWidths({300, 300});
+    setWindowTitle(payments::windowTitle(m_ctx.state.AccountWallet, m_ctx.state.AccountWalletText));
+    ViewP();
+}
+
+void FormPrice::ViewP()
+{
+    guarded(m_ctx, [this] {
+        const payments::Ledger ledger(m_ctx.db.handle());
+        m_grid->load(ledger.rows(m_ctx.state.SelectedId));
+        m_grid->moveLast();
+        ledger.reloadPaidSum(m_ctx.state);
+    });
+}
+
+void FormPrice::reloadAccount()
+{
+    guarded(m_ctx, [this] { payments::Ledger(m_ctx.db.handle()).reloadWallet(m_ctx.state); });
+    setWindowTitle(payments::windowTitle(m_ctx.state.AccountWallet, m_ctx.state.AccountWalletText));
+}
+
+void FormPrice::enter(int kind, int editMode)
+{
+    m_ctx.state.EditMode = editMode;
+    m_ctx.state.PaymentKind = kind;
+    FormAddPrice entry(m_ctx, this);
+    entry.prepare(kind == payments::FromWallet ? QString::number(m_ctx.state.AccountWallet) : QString());
+    m_run(entry);
+    if (entry.result() == QDialog::Accepted)
+        ViewP();
+    if (kind == payments::FromWallet)
+        reloadAccount();
+}
+
+void FormPrice::deletePayment()
+{
+    if (m_grid->isEmpty() || !m_ctx.messages.ask(QStringLiteral("آیا میخواهید این اطلاعات را حذف کنید؟")))
+        return;
+    const QString payment = m_grid->current(QStringLiteral("id"));
+    guarded(m_ctx, [&] { payments::Ledger(m_ctx.db.handle()).remove(m_ctx.state, payment); });
+    ViewP();
+    reloadAccount();
+}

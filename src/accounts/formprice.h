@@ -1,0 +1,39 @@
+#pragma once
+
+#include "accounts/screenparts.h"
+
+#include <QDialog>
+
+class QToolButton;
+class RecordGrid;
+struct AppContext;
+
+// The payments window of the selected job: its payment rows, entry of a
+// payment, a discount or a wallet payment, and deletion of a row. The title
+// shows the wallet of the job's account customer.
+class FormPrice : public QDialog
+{
+    Q_OBJECT
+public:
+    FormPrice(AppContext& ctx, QWidget* parent);
+
+    // Reloads the rows and JobPaidSum.
+    void ViewP();
+    void setDialogRunner(accountsui::DialogRunner runner) { m_run = std::move(runner); }
+    RecordGrid* grid() const { return m_grid; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void activate();
+    void enter(int kind, int editMode);
+    void reloadAccount();
+    void deletePayment();
+
+    AppContext& m_ctx;
+    accountsui::DialogRunner m_run = accountsui::modal();
+    RecordGrid* m_grid;
+    QToolButton* m_discount;
+    QToolButton* m_delete;
+};

@@ -1,0 +1,59 @@
+#include "accounts/formresultprice.h"
+
+#include "accounts/screenparts.h"
+#include "accounts/wallet.h"
+#include "app/appcontext.h"
+#include "app/input/fields.h"
+#include "app/messages.h"
+#include "data/database.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace accountsui;
+
+FormResultprice::FormResultprice(AppContext& ctx, QWidget* parent)
+    : QDialog(parent), m_ctx(ctx), m_amount(new MoneyEdit(this))
+{
+    frame(*this, "FormResultprice", QString(), TitleButtons::None);
+    m_amount->setObjectName(QStringLiteral("Edit1"));
+    QLabel* question =
+        label(this, "Label1",
+              QStringLiteral("آیا میخواهید مبلغی که قبلا دریافت کردید به کیف پول تعمیرکار انتقال دهید؟"));
+    QToolButton* transferButton = speedButton(this, "SpeedButton5", QStringLiteral("انتقال به کیف"));
+    QToolButton* cancel = speedButton(this, "SpeedButton6", QStringLiteral("انصراف"));
+
+    auto* amountRow = new QHBoxLayout;
+    amountRow->addWidget(label(this, "Label2", QStringLiteral("مبلغ قابل انتقال:")));
+    amountRow->addWidget(m_amount);
+    amountRow->addWidget(label(this, "Label3", QStringLiteral("تومان")));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(transferButton);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(question);
+    layout->addLayout(amountRow);
+    layout->addLayout(buttons);
+    setFixedSize(480, 150);
+
+    connect(transferButton, &QToolButton::clicked, this, &FormResultprice::transfer);
+    connect(cancel, &QToolButton::clicked, this, &QDialog::reject);
+    m_amount->setText(QString::number(m_ctx.state.JobPaidSum));
+}
+
+void FormResultprice::transfer()
+{
+    wallet::Outcome outcome = wallet::Outcome::Done;
+    if (!guarded(m_ctx, [&] {
+            outcome = wallet::transferPaidSum(m_ctx.db.handle(), m_ctx.state, m_amount->text());
+        }))
+        return;
+    if (outcome != wallet::Outcome::Done)
+        m_ctx.messages.show(wallet::message(outcome));
+    // A walk-in job has no wallet to credit: once told, the user goes on with the return.
+    if (outcome == wallet::Outcome::Done || outcome == wallet::Outcome::NoAccount)
+        accept();
+}

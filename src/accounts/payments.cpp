@@ -1,0 +1,115 @@
+#include "accounts/payments.h"
+
+#include "accounts/settlement.h"
+#include "accounts/wallet.h"
+#include "app/sharedstate.h"
+#include "core/money.h"
+#include "core/solardate.h"
+#include "data/sql.h"
+
+namespace payments {
+
+QString windowTitle(qint64 wallet, const QString& walletText)
+{
+    if (wallet == 0)
+        return QStringLiteral("دریافت مبلغ");
+    return QStringLiteral("موجودی کیف پول این تعمیرکار: ") + walletText + QStringLiteral(" تومان ");
+}
+
+QSqlQuery Ledger::rows(const QString& jobId) const
+{
+    return runSql(m_db, QStringLiteral("select * from Tableprice where id_tamirat=:P1 order by id"),
+                  {{"P1", jobId.trimmed()}});
+}
+
+qint64 Ledger::paidSum(const QString& jobId) const
+{
+    return scalar(m_db, QStringLiteral("select sum(price) as sumprice from TablePrice where id_tamirat=:P1"),
+                  {{"P1", jobId.trimmed()}})
+        .toLongLong();
+}
+
+void Ledger::reloadPaidSum(SharedState& state) const
+{
+    state.JobPaidSum = paidSum(state.SelectedId);
+}
+
+void Ledger::reloadWallet(SharedState& state) const
+{
+    QSqlQuery row = runSql(m_db, QStringLiteral("select * from TableTamirkar where id=:p1"),
+                           {{"p1", state.SelectedAccountId.trimmed()}});
+    const bool found = row.next();
+    state.AccountWallet = found ? columnInt(row, QStringLiteral("amount")) : 0;
+    state.AccountWalletText = found ? columnText(row, QStringLiteral("str_amount")) : QString();
+}
+
+std::optional<Refusal> Ledger::check(const SharedState& state, const QString& amountText,
+                                     const QString& dateText) const
+{
+    using Field = Refusal::Field;
+    if (amountText.trimmed().isEmpty())
+        return Refusal{kNoAmount, Field::Amount};
+    // A date that is no real solar day would give a wrong date key, so it counts as not given.
+    if (!solar::isValid(dateText.trimmed()))
+        return Refusal{kNoDate, Field::Date};
+    const auto amount = wallet::amountOf(amountText);
+    if (!amount)
+        return Refusal{wallet::message(wallet::Outcome::NotWholeNumber), Field::Amount};
+    if (*amount > state.JobPrice - state.JobPaidSum)
+        return Refusal{kAboveOwed, Field::Amount};
+    if (state.PaymentKind == FromWallet && *amount > state.AccountWallet)
+        return Refusal{kAboveWallet, Field::Amount};
+    return std::nullopt;
+}
+
+std::optional<Refusal> Ledger::add(const SharedState& state, const QString& amountText,
+                                   const QString& dateText) const
+{
+    if (auto refusal = check(state, amountText, dateText))
+        return refusal;
+    const qint64 amount = *wallet::amountOf(amountText);
+    const QString date = dateText.trimmed();
+    const QString shown =
+        state.EditMode == 1 ? amountText.trimmed() : QLatin1Char('-') + amountText.trimmed();
+    const QString accountId = state.SelectedAccountId.trimmed();
+
+    Transaction tx(m_db);
+    runSql(m_db,
+           QStringLiteral(
+               "insert into TablePrice(typeprice, id_tamirat, tamirkar_id, ddate, dd, price, st_price)"
+               " values (:kind, :job, :account, :date, :key, :price, :shown)"),
+           {{"kind", state.PaymentKind},
+            {"job", state.SelectedId.trimmed()},
+            {"account", accountId.isEmpty() ? QVariant() : QVariant(accountId)},
+            {"date", date},
+            {"key", *solar::dateKey(date)},
+            {"price", amount},
+            {"shown", shown}});
+    calcu(m_db, state.SelectedId);
+    // The wallet is read again inside the transaction: a balance lowered
+    // elsewhere since the window read it must not go below zero.
+    if (state.PaymentKind == FromWallet && wallet::adjust(m_db, accountId, -amount) != wallet::Outcome::Done)
+        return Refusal{kAboveWallet, Refusal::Field::Amount};
+    tx.commit();
+    return std::nullopt;
+}
+
+void Ledger::remove(const SharedState& state, const QString& paymentId) const
+{
+    Transaction tx(m_db);
+    QSqlQuery row = runSql(m_db, QStringLiteral("select typeprice, price from Tableprice where ID=:p1"),
+                           {{"p1", paymentId.trimmed()}});
+    if (!row.next())
+        return;
+    const qint64 kind = columnInt(row, QStringLiteral("typeprice"));
+    const qint64 price = columnInt(row, QStringLiteral("price"));
+    row.finish();
+    runSql(m_db, QStringLiteral("delete from Tableprice where ID=:p1"), {{"p1", paymentId.trimmed()}});
+    // A customer who no longer exists has no wallet to take the money back; the deletion stands.
+    if (kind == FromWallet)
+        wallet::adjust(m_db, state.SelectedAccountId, price);
+    calcu(m_db, state.SelectedId);
+    tx.commit();
+}
+
+} // namespace payments

@@ -1,0 +1,86 @@
+#include "accounts/wallet.h"
+
+#include "app/sharedstate.h"
+#include "core/money.h"
+#include "data/sql.h"
+
+namespace wallet {
+
+QString message(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::Done:
+        break;
+    case Outcome::NotWholeNumber:
+        return QStringLiteral("لطفا مبلغ را فقط با رقم و به صورت عدد صحیح وارد نمایید");
+    case Outcome::AbovePaid:
+        return QStringLiteral("بیش از مبلغ پرداخت شده را نمیتوانید به کیف پول تعمیرکار انتقال دهید");
+    case Outcome::BelowZero:
+        return QStringLiteral("بیش از کیف پول نمیتوانید از حساب مشتری کسر کنید");
+    case Outcome::NoAccount:
+        return QStringLiteral("این کار مشتری ثابت ندارد؛ مبلغی به کیف پول منتقل نشد");
+    }
+    return QString();
+}
+
+std::optional<qint64> balance(const QSqlDatabase& db, const QString& accountId)
+{
+    QSqlQuery row = runSql(db, QStringLiteral("select amount from TableTamirkar where id=:p1"),
+                           {{"p1", accountId.trimmed()}});
+    if (!row.next())
+        return std::nullopt;
+    return columnInt(row, QStringLiteral("amount"));
+}
+
+Outcome adjust(const QSqlDatabase& db, const QString& accountId, qint64 delta)
+{
+    const auto current = balance(db, accountId);
+    if (!current)
+        return Outcome::NoAccount;
+    const qint64 next = *current + delta;
+    if (next < 0)
+        return Outcome::BelowZero;
+    runSql(db, QStringLiteral("update TableTamirkar set str_amount=:s, amount=:a where id=:p1"),
+           {{"s", money::text(next)}, {"a", next}, {"p1", accountId.trimmed()}});
+    return Outcome::Done;
+}
+
+std::optional<qint64> amountOf(const QString& fieldText)
+{
+    const auto amount = money::parse(fieldText);
+    if (!amount || *amount < 0)
+        return std::nullopt;
+    return amount;
+}
+
+Outcome raiseOrLower(const QSqlDatabase& db, const QString& accountId, const QString& amountText, int sign)
+{
+    const auto amount = amountOf(amountText);
+    if (!amount)
+        return Outcome::NotWholeNumber;
+    Transaction tx(db);
+    const Outcome outcome = adjust(db, accountId, sign * *amount);
+    if (outcome == Outcome::Done)
+        tx.commit();
+    return outcome;
+}
+
+Outcome transferPaidSum(const QSqlDatabase& db, SharedState& state, const QString& amountText)
+{
+    const auto amount = amountOf(amountText);
+    if (!amount)
+        return Outcome::NotWholeNumber;
+    if (*amount > state.JobPaidSum)
+        return Outcome::AbovePaid;
+    Transaction tx(db);
+    const auto current = balance(db, state.SelectedAccountId);
+    if (!current)
+        return Outcome::NoAccount;
+    state.WalletAmountText = QString::number(*current);
+    const Outcome outcome = adjust(db, state.SelectedAccountId, *amount);
+    if (outcome == Outcome::Done)
+        tx.commit();
+    return outcome;
+}
+
+} // namespace wallet

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <optional>
+
+struct SharedState;
+
+// The wallet of an account customer: `amount` and its money text
+// `str_amount`, always rewritten together by the customer's id.
+namespace wallet {
+
+enum class Outcome { Done, NotWholeNumber, AbovePaid, BelowZero, NoAccount };
+
+// The Persian message that tells the user why a wallet change did not happen.
+QString message(Outcome outcome);
+
+// The stored balance; nullopt when no account customer has this id (also an
+// empty id: a walk-in job). An empty `amount` reads as 0.
+std::optional<qint64> balance(const QSqlDatabase& db, const QString& accountId);
+
+// Moves the balance by `delta` inside the caller's transaction, reading it
+// afresh so that a copy held by a screen never overwrites a newer balance.
+// Writes nothing and answers BelowZero when the result would be negative.
+Outcome adjust(const QSqlDatabase& db, const QString& accountId, qint64 delta);
+
+// Reads an amount as the wallet screens take it: "," removed, empty is 0.
+// nullopt when the text is not a whole, non-negative number of toman.
+std::optional<qint64> amountOf(const QString& fieldText);
+
+// Raises (sign +1) or lowers (sign -1) a wallet by the typed amount, by hand.
+Outcome raiseOrLower(const QSqlDatabase& db, const QString& accountId, const QString& amountText, int sign);
+
+// Credits part or all of a returned job's paid sum (JobPaidSum) to the wallet
+// of its account customer (SelectedAccountId); leaves the balance it read in
+// WalletAmountText.
+Outcome transferPaidSum(const QSqlDatabase& db, SharedState& state, const QString& amountText);
+
+} // namespace wallet

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "data/sql.h"
+#include "testenv.h"
+
+// Rows of the tests' own making, written straight into the files.
+namespace fixture {
+
+inline QString lastId(TestEnv& env, const QString& table)
+{
+    return scalar(env.sql(), QStringLiteral("select max(id) from ") + table).toString();
+}
+
+inline QString addCustomer(TestEnv& env, const QString& name, qint64 amount = 0,
+                           const QString& phone1 = "09120000000")
+{
+    env.exec(
+        "insert into TableTamirkar(name, phone1, phone2, amount, str_amount) values (:n, :p, '', :a, :s)",
+        {{"n", name}, {"p", phone1}, {"a", amount}, {"s", QString::number(amount)}});
+    return lastId(env, "TableTamirkar");
+}
+
+inline QString addJob(TestEnv& env, qint64 price, const QString& accountId = QString(),
+                      const QString& accountName = QString())
+{
+    env.exec("insert into TableTamirat(code, price, tamirkar_id, tamirkar_name, status)"
+             " values ((select coalesce(max(code), 0) + 1 from TableTamirat), :p, :id, :name, 'نامشخص')",
+             {{"p", price}, {"id", accountId}, {"name", accountName}});
+    return lastId(env, "TableTamirat");
+}
+
+inline QString addPayment(TestEnv& env, const QString& jobId, int kind, qint64 price)
+{
+    env.exec("insert into TablePrice(id_tamirat, typeprice, ddate, dd, price, st_price)"
+             " values (:j, :k, '1403/08/01', 14030801, :p, :p)",
+             {{"j", jobId}, {"k", kind}, {"p", price}});
+    return lastId(env, "TablePrice");
+}
+
+inline qint64 number(TestEnv& env, const QString& sql, const QVariantMap& params = {})
+{
+    return scalar(env.sql(), sql, params).toLongLong();
+}
+
+// Makes every write of `event` ("UPDATE", "INSERT", "DELETE") on `table` fail,
+// as a full disk or a broken file would in the middle of a step.
+inline void failWrites(TestEnv& env, const QString& table, const QString& event)
+{
+    env.exec(QStringLiteral("CREATE TEMP TRIGGER injected_failure BEFORE %1 ON %2"
+                            " BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
+                 .arg(event, table));
+}
+
+} // namespace fixture

@@ -1,0 +1,222 @@
+#include "accounts/accountcustomers.h"
+#include "accountsfixture.h"
+
+#include <QtTest>
+
+using namespace fixture;
+
+class TestAccountCustomers : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void add_data();
+    void add();
+    void edit_data();
+    void edit();
+    void renameReachesOnlyTheOpenYear();
+    void renameFailureLeavesNothing();
+    void remove_data();
+    void remove();
+    void listAndSearch_data();
+    void listAndSearch();
+};
+
+namespace {
+
+QStringList names(QSqlQuery query)
+{
+    QStringList result;
+    while (query.next())
+        result << columnText(query, "name");
+    return result;
+}
+
+} // namespace
+
+void TestAccountCustomers::add_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("phone1");
+    QTest::addColumn<QString>("phone2");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("mobile only") << " رضا "
+                                 << "09121111111"
+                                 << ""
+                                 << "";
+    QTest::newRow("telephone only") << "رضا"
+                                    << ""
+                                    << "02166666666"
+                                    << "";
+    QTest::newRow("no name") << "   "
+                             << "09121111111"
+                             << "" << AccountCustomers::kInvalid;
+    QTest::newRow("no phone") << "رضا"
+                              << " "
+                              << " " << AccountCustomers::kInvalid;
+    QTest::newRow("taken name") << " علی "
+                                << "09121111111"
+                                << "" << AccountCustomers::kDuplicate;
+    QTest::newRow("apostrophe in the name") << "o'neil"
+                                            << "1"
+                                            << ""
+                                            << "";
+}
+
+void TestAccountCustomers::add()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, phone1);
+    QFETCH(QString, phone2);
+    QFETCH(QString, refusal);
+    TestEnv env;
+    addCustomer(env, "علی", 5000);
+
+    QCOMPARE(AccountCustomers(env.sql()).add({name, phone1, phone2}), refusal);
+
+    QSqlQuery rows = env.exec("select * from TableTamirkar where id > 1");
+    QCOMPARE(rows.next(), refusal.isEmpty());
+    if (!refusal.isEmpty())
+        return;
+    QCOMPARE(columnText(rows, "name"), name.trimmed());
+    QCOMPARE(rows.value("name").toString(), name.trimmed());
+    QCOMPARE(columnText(rows, "phone1"), phone1.trimmed());
+    QCOMPARE(columnText(rows, "phone2"), phone2.trimmed());
+    QCOMPARE(columnInt(rows, "amount"), 0);
+    QCOMPARE(columnText(rows, "str_amount"), QStringLiteral("0"));
+}
+
+void TestAccountCustomers::edit_data()
+{
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("name unchanged") << "علی"
+                                    << "";
+    QTest::newRow("unchanged but for blanks") << " علی "
+                                              << "";
+    QTest::newRow("another's name") << "حسن" << AccountCustomers::kDuplicate;
+    QTest::newRow("a new name") << "علی رضایی"
+                                << "";
+}
+
+void TestAccountCustomers::edit()
+{
+    QFETCH(QString, newName);
+    QFETCH(QString, refusal);
+    TestEnv env;
+    const QString ali = addCustomer(env, "علی");
+    addCustomer(env, "حسن");
+
+    QCOMPARE(AccountCustomers(env.sql()).edit(ali, "علی", {newName, "09129999999", "021"}), refusal);
+
+    const QString expectedName = refusal.isEmpty() ? newName.trimmed() : QStringLiteral("علی");
+    const QString expectedPhone =
+        refusal.isEmpty() ? QStringLiteral("09129999999") : QStringLiteral("09120000000");
+    QCOMPARE(scalar(env.sql(), "select name from TableTamirkar where id=:id", {{"id", ali}}).toString(),
+             expectedName);
+    QCOMPARE(scalar(env.sql(), "select phone1 from TableTamirkar where id=:id", {{"id", ali}}).toString(),
+             expectedPhone);
+    QCOMPARE(number(env, "select count(*) from TableTamirkar where name='حسن'"), 1);
+}
+
+void TestAccountCustomers::renameReachesOnlyTheOpenYear()
+{
+    TestEnv env("1402");
+    const QString ali = addCustomer(env, "علی");
+    const QString hasan = addCustomer(env, "حسن");
+    addJob(env, 1000, ali, "علی");
+    env.openYear("1403");
+    addJob(env, 1000, ali, "علی");
+    addJob(env, 1000, ali, "علی");
+    addJob(env, 1000, hasan, "حسن");
+
+    QCOMPARE(AccountCustomers(env.sql()).edit(ali, "علی", {"علی رضایی", "0912", ""}), QString());
+
+    QCOMPARE(number(env, "select count(*) from TableTamirat where tamirkar_name='علی رضایی'"), 2);
+    QCOMPARE(number(env, "select count(*) from TableTamirat where tamirkar_name='حسن'"), 1);
+    env.openYear("1402");
+    QCOMPARE(scalar(env.sql(), "select tamirkar_name from TableTamirat").toString(), QStringLiteral("علی"));
+}
+
+void TestAccountCustomers::renameFailureLeavesNothing()
+{
+    TestEnv env;
+    const QString ali = addCustomer(env, "علی");
+    addJob(env, 1000, ali, "علی");
+    failWrites(env, "TableTamirat", "UPDATE");
+
+    QVERIFY_THROWS_EXCEPTION(DbError,
+                             AccountCustomers(env.sql()).edit(ali, "علی", {"علی رضایی", "0912", ""}));
+
+    QCOMPARE(scalar(env.sql(), "select name from TableTamirkar").toString(), QStringLiteral("علی"));
+    QCOMPARE(scalar(env.sql(), "select tamirkar_name from TableTamirat").toString(), QStringLiteral("علی"));
+}
+
+void TestAccountCustomers::remove_data()
+{
+    QTest::addColumn<QString>("jobYear");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("job in the open year") << "1403" << AccountCustomers::kHasJobs;
+    QTest::newRow("jobs only in another year") << "1402"
+                                               << "";
+    QTest::newRow("no jobs") << ""
+                             << "";
+}
+
+void TestAccountCustomers::remove()
+{
+    QFETCH(QString, jobYear);
+    QFETCH(QString, refusal);
+    TestEnv env;
+    const QString ali = addCustomer(env, "علی", 25000);
+    addCustomer(env, "علی اکبر");
+    if (!jobYear.isEmpty()) {
+        env.openYear(jobYear);
+        addJob(env, 1000, ali, "علی");
+        env.openYear("1403");
+    }
+    addJob(env, 1000, QString(), "علی اکبر");
+
+    QCOMPARE(AccountCustomers(env.sql()).remove(ali, "علی"), refusal);
+
+    QCOMPARE(number(env, "select count(*) from TableTamirkar where name='علی'"), refusal.isEmpty() ? 0 : 1);
+    QCOMPARE(number(env, "select count(*) from TableTamirkar where name='علی اکبر'"), 1);
+}
+
+void TestAccountCustomers::listAndSearch_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList all = {"رضا احمدی", "احمد", "50% تخفیف", "مهدی", "x_y"};
+    QTest::newRow("all") << 1 << QString() << all;
+    QTest::newRow("with balance") << 2 << QString() << QStringList{"رضا احمدی", "50% تخفیف"};
+    QTest::newRow("without balance") << 3 << QString() << QStringList{"احمد", "مهدی", "x_y"};
+    QTest::newRow("middle of a name") << 1 << " حمد " << QStringList{"رضا احمدی", "احمد"};
+    QTest::newRow("search keeps filter 2") << 2 << "حمد" << QStringList{"رضا احمدی"};
+    QTest::newRow("search keeps filter 3") << 3 << "حمد" << QStringList{"احمد"};
+    QTest::newRow("percent as it stands") << 1 << "%" << QStringList{"50% تخفیف"};
+    QTest::newRow("underscore as it stands") << 1 << "_" << QStringList{"x_y"};
+    QTest::newRow("no match") << 1 << "'" << QStringList{};
+}
+
+void TestAccountCustomers::listAndSearch()
+{
+    QFETCH(int, filter);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, expected);
+    TestEnv env;
+    addCustomer(env, "رضا احمدی", 1000);
+    addCustomer(env, "احمد", 0);
+    addCustomer(env, "50% تخفیف", 7);
+    addCustomer(env, "مهدی", 0);
+    addCustomer(env, "x_y", 0);
+    AccountCustomers customers(env.sql());
+
+    const QStringList found =
+        typed.isNull() ? names(customers.list(filter)) : names(customers.search(typed, filter));
+
+    QCOMPARE(found, expected);
+}
+
+QTEST_GUILESS_MAIN(TestAccountCustomers)
+#include "tst_accountcustomers.moc"

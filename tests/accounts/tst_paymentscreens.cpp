@@ -1,0 +1,271 @@
+#include "accounts/formaddprice.h"
+#include "accounts/formprice.h"
+#include "accounts/formresultprice.h"
+#include "accounts/payments.h"
+#include "accounts/recordgrid.h"
+#include "accountsfixture.h"
+#include "app/input/fields.h"
+#include "core/money.h"
+#include "screenfixture.h"
+
+#include <QToolButton>
+#include <QtTest>
+
+using namespace fixture;
+
+class TestPaymentScreens : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void userTypeButtons_data();
+    void userTypeButtons();
+    void listAndTitle_data();
+    void listAndTitle();
+    void walletPayment_data();
+    void walletPayment();
+    void deletingWalletPaymentGivesItBack();
+    void failedDeletionIsReported();
+    void entryEnterOrder();
+    void transfer_data();
+    void transfer();
+    void registered();
+};
+
+namespace {
+
+// A job of an account customer as the register hands it to the payments window.
+QString prepareJob(TestEnv& env, qint64 price, qint64 wallet, QList<qint64> paid = {})
+{
+    const QString account = addCustomer(env, "تعمیرکار", wallet);
+    env.exec("update TableTamirkar set str_amount=:s", {{"s", money::text(wallet)}});
+    const QString job = addJob(env, price, account, "تعمیرکار");
+    for (qint64 amount : paid)
+        addPayment(env, job, payments::Received, amount);
+    env.state.SelectedId = job;
+    env.state.SelectedAccountId = account;
+    env.state.JobPrice = price;
+    env.state.AccountWallet = wallet;
+    env.state.AccountWalletText = money::text(wallet);
+    env.state.CurrentUserType = "admin";
+    return job;
+}
+
+} // namespace
+
+void TestPaymentScreens::userTypeButtons_data()
+{
+    QTest::addColumn<QString>("userType");
+    QTest::addColumn<bool>("mayCorrect");
+    QTest::newRow("admin") << "admin" << true;
+    QTest::newRow("user") << "user" << false;
+}
+
+void TestPaymentScreens::userTypeButtons()
+{
+    QFETCH(QString, userType);
+    QFETCH(bool, mayCorrect);
+    TestEnv env;
+    prepareJob(env, 1000, 0);
+    env.state.CurrentUserType = userType;
+    FormPrice form(env.ctx, nullptr);
+    form.show();
+    QCOMPARE(button(&form, "SpeedButton5")->isEnabled(), true);
+    QCOMPARE(button(&form, "SpeedButton2")->isEnabled(), true);
+    QCOMPARE(button(&form, "SpeedButton6")->isEnabled(), mayCorrect);
+    QCOMPARE(button(&form, "SpeedButton1")->isEnabled(), mayCorrect);
+    QCOMPARE(button(&form, "SpeedButton6")->text(), QStringLiteral("تخفیف به مشتری"));
+    QCOMPARE(button(&form, "SpeedButton1")->text(), QStringLiteral(" حذف پرداختی"));
+}
+
+void TestPaymentScreens::listAndTitle_data()
+{
+    QTest::addColumn<qint64>("wallet");
+    QTest::addColumn<QList<qint64>>("paid");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("no wallet, no rows") << qint64(0) << QList<qint64>{} << "دریافت مبلغ";
+    QTest::newRow("wallet and two rows")
+        << qint64(70000) << QList<qint64>{1000, 2500} << "موجودی کیف پول این تعمیرکار: 70,000 تومان ";
+}
+
+void TestPaymentScreens::listAndTitle()
+{
+    QFETCH(qint64, wallet);
+    QFETCH(QList<qint64>, paid);
+    QFETCH(QString, title);
+    TestEnv env;
+    const QString other = addJob(env, 9000);
+    addPayment(env, other, payments::Received, 9000);
+    prepareJob(env, 10000, wallet, paid);
+    FormPrice form(env.ctx, nullptr);
+    form.show();
+
+    QCOMPARE(form.windowTitle(), title);
+    RecordGrid* grid = form.grid();
+    QCOMPARE(grid->objectName(), QStringLiteral("DBGrid1"));
+    QCOMPARE(grid->rowCount(), paid.size());
+    QCOMPARE(grid->recNo(), int(paid.size()));
+    QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("تاریخ پرداخت"));
+    QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("مبلغ پرداختی"));
+    QCOMPARE(grid->columnWidth(0), 300);
+    QCOMPARE(grid->columnWidth(1), 300);
+    qint64 sum = 0;
+    for (qint64 amount : paid)
+        sum += amount;
+    QCOMPARE(env.state.JobPaidSum, sum);
+}
+
+void TestPaymentScreens::walletPayment_data()
+{
+    QTest::addColumn<qint64>("wallet");
+    QTest::addColumn<QString>("proposed");
+    QTest::addColumn<QString>("titleAfter");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("whole wallet") << qint64(80000) << "80,000"
+                                  << "دریافت مبلغ" << QStringList{};
+    QTest::newRow("more in the wallet than owed")
+        << qint64(500000) << "500,000"
+        << "موجودی کیف پول این تعمیرکار: 500,000 تومان " << QStringList{payments::kAboveOwed};
+    QTest::newRow("empty wallet") << qint64(0) << ""
+                                  << "دریافت مبلغ" << QStringList{payments::kNoAmount};
+}
+
+void TestPaymentScreens::walletPayment()
+{
+    QFETCH(qint64, wallet);
+    QFETCH(QString, proposed);
+    QFETCH(QString, titleAfter);
+    QFETCH(QStringList, messages);
+    TestEnv env;
+    prepareJob(env, 200000, wallet);
+    FormPrice form(env.ctx, nullptr);
+    QString shownAmount, shownDate;
+    form.setDialogRunner([&](QDialog& dialog) {
+        auto& entry = dynamic_cast<FormAddPrice&>(dialog);
+        shownAmount = entry.amountEdit()->text();
+        shownDate = entry.datePicker()->text();
+        button(&entry, "SpeedButton5")->click();
+    });
+    form.show();
+
+    button(&form, "SpeedButton2")->click();
+
+    QCOMPARE(shownAmount, proposed);
+    QCOMPARE(shownDate, QStringLiteral("1403/08/18"));
+    QCOMPARE(env.messages.shown, messages);
+    QCOMPARE(form.windowTitle(), titleAfter);
+    QCOMPARE(form.grid()->rowCount(), messages.isEmpty() ? 1 : 0);
+    QCOMPARE(env.state.JobPaidSum, messages.isEmpty() ? wallet : 0);
+    QCOMPARE(number(env, "select amount from TableTamirkar"), messages.isEmpty() ? 0 : wallet);
+}
+
+void TestPaymentScreens::deletingWalletPaymentGivesItBack()
+{
+    TestEnv env;
+    const QString job = prepareJob(env, 100000, 20000);
+    addPayment(env, job, payments::Received, 30000);
+    addPayment(env, job, payments::FromWallet, 50000);
+    FormPrice form(env.ctx, nullptr);
+    form.show();
+    QCOMPARE(form.grid()->current("st_price"), QStringLiteral("50000"));
+    env.messages.answers = {false, true};
+
+    button(&form, "SpeedButton1")->click();
+    QCOMPARE(form.grid()->rowCount(), 2);
+    button(&form, "SpeedButton1")->click();
+
+    QCOMPARE(env.messages.asked, QStringList(2, QStringLiteral("آیا میخواهید این اطلاعات را حذف کنید؟")));
+    QCOMPARE(form.grid()->rowCount(), 1);
+    QCOMPARE(env.state.JobPaidSum, 30000);
+    QCOMPARE(env.state.AccountWallet, 70000);
+    QCOMPARE(form.windowTitle(), QStringLiteral("موجودی کیف پول این تعمیرکار: 70,000 تومان "));
+    QCOMPARE(number(env, "select mandeh from TableTamirat"), 70000);
+}
+
+void TestPaymentScreens::failedDeletionIsReported()
+{
+    TestEnv env;
+    const QString job = prepareJob(env, 100000, 20000);
+    addPayment(env, job, payments::FromWallet, 50000);
+    failWrites(env, "TableTamirat", "UPDATE");
+    FormPrice form(env.ctx, nullptr);
+    form.show();
+    env.messages.answers = {true};
+
+    button(&form, "SpeedButton1")->click();
+
+    QCOMPARE(env.messages.shown.size(), 1);
+    QVERIFY(env.messages.shown.first().startsWith(QStringLiteral("خطا")));
+    QCOMPARE(form.grid()->rowCount(), 1);
+    QCOMPARE(env.state.AccountWallet, 20000);
+}
+
+void TestPaymentScreens::entryEnterOrder()
+{
+    TestEnv env;
+    prepareJob(env, 1000, 0);
+    env.state.PaymentKind = payments::Received;
+    env.state.EditMode = 1;
+    FormAddPrice entry(env.ctx, nullptr);
+    entry.prepare(QString());
+    entry.show();
+    QVERIFY(QTest::qWaitForWindowActive(&entry));
+    QCOMPARE(QApplication::focusWidget(), entry.amountEdit());
+    QTest::keyClicks(entry.amountEdit(), "1500");
+    QCOMPARE(entry.amountEdit()->text(), QStringLiteral("1,500"));
+
+    QTest::keyClick(entry.amountEdit(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), entry.datePicker());
+    QTest::keyClick(entry.datePicker(), Qt::Key_Return);
+
+    QCOMPARE(env.messages.shown, QStringList{payments::kAboveOwed});
+    QCOMPARE(QApplication::focusWidget(), entry.amountEdit());
+    QVERIFY(entry.isVisible());
+    QCOMPARE(number(env, "select count(*) from TablePrice"), 0);
+}
+
+void TestPaymentScreens::transfer_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<qint64>("walletAfter");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("proposed sum") << QString() << true << qint64(170000) << "";
+    QTest::newRow("part of it") << "60000" << true << qint64(80000) << "";
+    QTest::newRow("one toman more") << "150001" << false << qint64(20000)
+                                    << "بیش از مبلغ پرداخت شده را نمیتوانید به کیف پول تعمیرکار انتقال دهید";
+    QTest::newRow("not a number") << "15%" << false << qint64(20000)
+                                  << "لطفا مبلغ را فقط با رقم و به صورت عدد صحیح وارد نمایید";
+}
+
+void TestPaymentScreens::transfer()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, closes);
+    QFETCH(qint64, walletAfter);
+    QFETCH(QString, message);
+    TestEnv env;
+    env.state.SelectedAccountId = addCustomer(env, "تعمیرکار", 20000);
+    env.state.JobPaidSum = 150000;
+    FormResultprice dialog(env.ctx, nullptr);
+    dialog.show();
+    QCOMPARE(dialog.amountEdit()->text(), QStringLiteral("150,000"));
+    if (!typed.isNull())
+        dialog.amountEdit()->setText(typed);
+
+    button(&dialog, "SpeedButton5")->click();
+
+    QCOMPARE(dialog.isVisible(), !closes);
+    QCOMPARE(env.messages.shown, message.isEmpty() ? QStringList{} : QStringList{message});
+    QCOMPARE(number(env, "select amount from TableTamirkar"), walletAfter);
+}
+
+void TestPaymentScreens::registered()
+{
+    TestEnv env;
+    registerAccountsScreens(env.screens);
+    for (const char* name : {"FormPrice", "FormResultprice", "Formlist_tamirkaran", "FormTamirkaran"})
+        QVERIFY2(env.screens.contains(QLatin1String(name)), name);
+}
+
+QTEST_MAIN(TestPaymentScreens)
+#include "tst_paymentscreens.moc"

@@ -1,0 +1,92 @@
+#include "accounts/wallet.h"
+#include "accountsfixture.h"
+
+#include <QtTest>
+
+using namespace fixture;
+
+Q_DECLARE_METATYPE(wallet::Outcome)
+
+class TestWallet : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void byHand_data();
+    void byHand();
+    void transfer_data();
+    void transfer();
+};
+
+void TestWallet::byHand_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<int>("sign");
+    QTest::addColumn<wallet::Outcome>("outcome");
+    QTest::addColumn<qint64>("balance");
+    QTest::addColumn<QString>("balanceText");
+    using O = wallet::Outcome;
+    QTest::newRow("raise") << "25,000" << 1 << O::Done << qint64(125000) << "125,000";
+    QTest::newRow("lower to zero") << "100,000" << -1 << O::Done << qint64(0) << "";
+    QTest::newRow("lower one toman more") << "100,001" << -1 << O::BelowZero << qint64(100000) << "100000";
+    QTest::newRow("empty raises by nothing") << " " << 1 << O::Done << qint64(100000) << "100,000";
+    QTest::newRow("empty lowers by nothing") << "" << -1 << O::Done << qint64(100000) << "100,000";
+    QTest::newRow("letters") << "صد هزار" << 1 << O::NotWholeNumber << qint64(100000) << "100000";
+    QTest::newRow("fraction") << "12.5" << 1 << O::NotWholeNumber << qint64(100000) << "100000";
+    QTest::newRow("negative typed") << "-5" << 1 << O::NotWholeNumber << qint64(100000) << "100000";
+    QTest::newRow("beyond 32 bits") << "3,000,000,000" << 1 << O::Done << qint64(3000100000)
+                                    << "3,000,100,000";
+}
+
+void TestWallet::byHand()
+{
+    QFETCH(QString, amount);
+    QFETCH(int, sign);
+    QFETCH(wallet::Outcome, outcome);
+    QFETCH(qint64, balance);
+    QFETCH(QString, balanceText);
+    TestEnv env;
+    addCustomer(env, "دیگری", 100000);
+    const QString id = addCustomer(env, "علی", 100000);
+
+    QCOMPARE(wallet::raiseOrLower(env.sql(), id, amount, sign), outcome);
+
+    QCOMPARE(number(env, "select amount from TableTamirkar where id=:id", {{"id", id}}), balance);
+    QCOMPARE(scalar(env.sql(), "select str_amount from TableTamirkar where id=:id", {{"id", id}}).toString(),
+             balanceText);
+    QCOMPARE(number(env, "select amount from TableTamirkar where id<>:id", {{"id", id}}), 100000);
+}
+
+void TestWallet::transfer_data()
+{
+    QTest::addColumn<bool>("hasAccount");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<wallet::Outcome>("outcome");
+    QTest::addColumn<qint64>("balance");
+    using O = wallet::Outcome;
+    QTest::newRow("all that was paid") << true << "150,000" << O::Done << qint64(170000);
+    QTest::newRow("part of it") << true << "60,000" << O::Done << qint64(80000);
+    QTest::newRow("one toman more") << true << "150,001" << O::AbovePaid << qint64(20000);
+    QTest::newRow("not a number") << true << "60'000" << O::NotWholeNumber << qint64(20000);
+    QTest::newRow("walk-in job") << false << "60,000" << O::NoAccount << qint64(20000);
+}
+
+void TestWallet::transfer()
+{
+    QFETCH(bool, hasAccount);
+    QFETCH(QString, amount);
+    QFETCH(wallet::Outcome, outcome);
+    QFETCH(qint64, balance);
+    TestEnv env;
+    const QString id = addCustomer(env, "علی", 20000);
+    env.state.SelectedAccountId = hasAccount ? id : QString();
+    env.state.JobPaidSum = 150000;
+
+    QCOMPARE(wallet::transferPaidSum(env.sql(), env.state, amount), outcome);
+
+    QCOMPARE(number(env, "select amount from TableTamirkar"), balance);
+    if (outcome == wallet::Outcome::Done)
+        QCOMPARE(env.state.WalletAmountText, QStringLiteral("20000"));
+}
+
+QTEST_GUILESS_MAIN(TestWallet)
+#include "tst_wallet.moc"
