@@ -25,6 +25,16 @@ QString RecordModel::text(int row, const QString& field) const
     return value.isNull() ? QString() : value.toString().trimmed();
 }
 
+void RecordModel::markRow(int row)
+{
+    const int previous = m_marked;
+    m_marked = row;
+    if (previous >= 0 && previous < m_rows.size())
+        Q_EMIT headerDataChanged(Qt::Vertical, previous, previous);
+    if (row >= 0 && row < m_rows.size())
+        Q_EMIT headerDataChanged(Qt::Vertical, row, row);
+}
+
 int RecordModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
@@ -57,7 +67,7 @@ QVariant RecordModel::headerData(int section, Qt::Orientation orientation, int r
         return QVariant();
     if (orientation == Qt::Horizontal)
         return section < m_columns.size() ? m_columns.at(section).title : QString();
-    return QString();
+    return section == m_marked ? QStringLiteral("◂") : QString();
 }
 
 RecordGrid::RecordGrid(QVector<RecordModel::Column> columns, QWidget* parent)
@@ -69,7 +79,7 @@ RecordGrid::RecordGrid(QVector<RecordModel::Column> columns, QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setAlternatingRowColors(false);
     verticalHeader()->setDefaultSectionSize(24);
-    verticalHeader()->setFixedWidth(14);
+    verticalHeader()->setFixedWidth(16);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     QPalette shown = palette();
     shown.setColor(QPalette::Inactive, QPalette::Highlight,
@@ -111,6 +121,12 @@ void RecordGrid::restoreRecNo(int saved)
 QString RecordGrid::current(const QString& field) const
 {
     return m_model->text(recNo() - 1, field);
+}
+
+void RecordGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    m_model->markRow(current.isValid() ? current.row() : -1);
 }
 
 void RecordGrid::setWidths(const QVector<int>& widths)

@@ -24,6 +24,8 @@ public:
 
     void load(QSqlQuery& query);
     QString text(int row, const QString& field) const;
+    // The row the indicator column points at.
+    void markRow(int row);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -33,6 +35,7 @@ public:
 private:
     QVector<Column> m_columns;
     QVector<QSqlRecord> m_rows;
+    int m_marked = -1;
 };
 
 // A read-only list of whole rows with titles and an indicator column, cells
@@ -58,6 +61,9 @@ public:
     // A column of the current row, trimmed; empty when the list is empty.
     QString current(const QString& field) const;
     void setWidths(const QVector<int>& widths);
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     RecordModel* m_model;

@@ -77,6 +77,9 @@ void TestPayments::add_data()
     QTest::newRow("owed checked before the wallet")
         << qint64(200000) << qint64(0) << qint64(500000) << 2 << "500,000" << today << payments::kAboveOwed
         << "" << qint64(500000) << "نامشخص";
+    QTest::newRow("above both, owed told first")
+        << qint64(200000) << qint64(0) << qint64(80000) << 2 << "300,000" << today << payments::kAboveOwed
+        << "" << qint64(80000) << "نامشخص";
     QTest::newRow("above the wallet") << qint64(200000) << qint64(0) << qint64(80000) << 2 << "100,000"
                                       << today << payments::kAboveWallet << "" << qint64(80000) << "نامشخص";
     QTest::newRow("empty amount before the date") << qint64(200000) << qint64(0) << qint64(0) << 0 << "  "
