@@ -1,6 +1,10 @@
+#include "admin/settings/formsettings.h"
 #include "app/screens.h"
 
 void registerAdminScreens(ScreenRegistry& screens)
 {
-    Q_UNUSED(screens);
+    screens.add(QStringLiteral("FormSettings"), [](AppContext& ctx, QWidget* parent) {
+        FormSettings screen(ctx, parent);
+        screen.exec();
+    });
 }

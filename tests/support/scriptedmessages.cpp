@@ -16,8 +16,10 @@ bool ScriptedMessages::ask(const QString& question, Icon)
     return answers.takeFirst();
 }
 
-std::optional<QString> ScriptedMessages::input(const QString&, const QString& prompt, const QString& initial)
+std::optional<QString> ScriptedMessages::input(const QString& caption, const QString& prompt,
+                                               const QString& initial)
 {
+    inputCaptions << caption;
     prompted << prompt;
     inputInitials << initial;
     if (inputs.isEmpty()) {

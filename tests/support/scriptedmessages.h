@@ -14,14 +14,16 @@ class ScriptedMessages final : public Messages
 public:
     void show(const QString& text, Icon icon) override;
     bool ask(const QString& question, Icon icon) override;
-    std::optional<QString> input(const QString& caption, const QString& prompt, const QString& initial) override;
+    std::optional<QString> input(const QString& caption, const QString& prompt,
+                                 const QString& initial) override;
 
-    QStringList shown;            // texts of plain boxes
+    QStringList shown; // texts of plain boxes
     QList<Icon> shownIcons;
-    QStringList asked;            // texts of questions
-    QStringList prompted;         // prompts of input boxes
-    QList<QString> inputInitials; // initial texts of input boxes
-    QList<bool> answers;          // next answers to questions
+    QStringList asked;                    // texts of questions
+    QStringList prompted;                 // prompts of input boxes
+    QStringList inputCaptions;            // captions of input boxes
+    QList<QString> inputInitials;         // initial texts of input boxes
+    QList<bool> answers;                  // next answers to questions
     QList<std::optional<QString>> inputs; // next answers to input boxes
     QStringList unexpected;
 

@@ -1,0 +1,141 @@
+#include "admin/settings/formsettings.h"
+
+#include "app/appcontext.h"
+#include "app/input/enterorder.h"
+#include "app/input/fields.h"
+#include "app/rights.h"
+#include "jobs/sms/serialports.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+template <class Field> Field* named(QWidget* parent, const char* objectName)
+{
+    auto* field = new Field(parent);
+    field->setObjectName(QLatin1String(objectName));
+    field->setMinimumWidth(260);
+    return field;
+}
+
+// Shows `text` whether or not the list offers it, so a stored value the list
+// does not know is kept as it is; an empty text shows nothing.
+void showChoice(PickList* list, const QString& text)
+{
+    if (text.isEmpty()) {
+        list->setCurrentIndex(-1);
+        return;
+    }
+    if (list->findText(text) < 0)
+        list->addItem(text);
+    list->setCurrentIndex(list->findText(text));
+}
+
+QPushButton* button(QWidget* parent, const QString& caption, const char* objectName)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(objectName));
+    // Enter walks the fields and saves from the last one; no button is pressed by default.
+    b->setAutoDefault(false);
+    b->setMinimumWidth(90);
+    return b;
+}
+
+} // namespace
+
+FormSettings::FormSettings(AppContext& ctx, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctx(ctx), m_editor(ctx),
+      m_company(named<PersianEdit>(this, "Edit2")), m_modemNumber(named<DigitEdit>(this, "Edit1")),
+      m_port(named<PickList>(this, "ComboBox1")), m_speed(named<PickList>(this, "ComboBox2")),
+      m_card(named<DigitEdit>(this, "Edit3")), m_cardHolder(named<PersianEdit>(this, "Edit4")),
+      m_message(named<PersianEdit>(this, "Edit5")), m_address(named<PersianEdit>(this, "Edit6")),
+      m_save(button(this, QStringLiteral("ذخیره"), "SpeedButton5"))
+{
+    setObjectName(QStringLiteral("FormSettings"));
+    setWindowTitle(QStringLiteral("تنظیمات"));
+    setLayoutDirection(Qt::RightToLeft);
+    setModal(true);
+    m_modemNumber->setMaxLength(11);
+    m_card->setMaxLength(16);
+
+    auto* fields = new QFormLayout;
+    const QList<QPair<QString, QWidget*>> rows = {{QStringLiteral("نام تعمیرگاه:"), m_company},
+                                                  {QStringLiteral("شماره موبایل مودم:"), m_modemNumber},
+                                                  {QStringLiteral("پورت:"), m_port},
+                                                  {QStringLiteral("سرعت:"), m_speed},
+                                                  {QStringLiteral("شماره کارت:"), m_card},
+                                                  {QStringLiteral("نام صاحب کارت:"), m_cardHolder},
+                                                  {QStringLiteral("پیام فاکتور:"), m_message},
+                                                  {QStringLiteral("آدرس:"), m_address}};
+    for (const auto& [caption, field] : rows) {
+        auto* label = new QLabel(caption, this);
+        label->setBuddy(field);
+        fields->addRow(label, field);
+    }
+
+    auto* cancel = button(this, QStringLiteral("انصراف"), "SpeedButton6");
+    connect(m_save, &QPushButton::clicked, this, &FormSettings::save);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_save);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    new EnterOrder({m_company, m_modemNumber, m_port, m_speed, m_card, m_cardHolder, m_message, m_address},
+                   m_save, this);
+}
+
+QStringList FormSettings::speeds()
+{
+    return {"75",     "110",    "134",    "150",    "300",    "600",   "1200",  "1800",
+            "2400",   "4800",   "7200",   "9600",   "14400",  "19200", "38400", "57600",
+            "115200", "128000", "230400", "256000", "460800", "921600"};
+}
+
+void FormSettings::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    applyRights(this, m_ctx.state.Rights);
+    load();
+    m_company->setFocus();
+}
+
+void FormSettings::load()
+{
+    // The lists are laid anew at each showing, so a value shown only because
+    // it was stored does not stay behind, and a modem plugged in since appears.
+    m_port->clear();
+    m_port->addItems(serialports::choices());
+    m_speed->clear();
+    m_speed->addItems(speeds());
+    const ShopSettings row = m_editor.load();
+    m_company->setText(row.company);
+    m_modemNumber->setText(row.phonemodem);
+    showChoice(m_port, row.port);
+    showChoice(m_speed, row.speed);
+    m_card->setText(row.card);
+    m_cardHolder->setText(row.cardname);
+    m_message->setText(row.msg);
+    m_address->setText(row.address);
+}
+
+ShopSettings FormSettings::typed() const
+{
+    return ShopSettings{m_company->text(),      m_modemNumber->text(), m_port->currentText(),
+                        m_speed->currentText(), m_card->text(),        m_cardHolder->text(),
+                        m_message->text(),      m_address->text()};
+}
+
+void FormSettings::save()
+{
+    if (m_editor.save(typed()))
+        accept();
+}

@@ -1,0 +1,49 @@
+#include "admin/settings/settingseditor.h"
+
+#include "app/appcontext.h"
+#include "app/messages.h"
+#include "data/database.h"
+#include "data/sql.h"
+#include "jobs/sms/gsm.h"
+
+#include <QDebug>
+
+ShopSettings SettingsEditor::load()
+{
+    try {
+        return loadShopSettings(m_ctx.db.handle()).value_or(ShopSettings());
+    } catch (const DbError& error) {
+        qWarning() << "settings:" << error.what();
+        m_ctx.messages.show(QStringLiteral("خواندن تنظیمات با خطا روبرو شد"), Messages::Icon::Error);
+        return ShopSettings();
+    }
+}
+
+bool SettingsEditor::save(const ShopSettings& typed)
+{
+    try {
+        saveShopSettings(m_ctx.db.handle(), typed);
+    } catch (const DbError& error) {
+        qWarning() << "settings:" << error.what();
+        m_ctx.messages.show(QStringLiteral("ذخیره تنظیمات با خطا روبرو شد؛ تنظیمات ذخیره نشد"),
+                            Messages::Icon::Error);
+        return false;
+    }
+    // The card number and holder keep their login values until the next login.
+    refreshShopTexts(m_ctx.state, typed);
+    m_ctx.gsm.open_gsm();
+    offerTestSms(typed.company);
+    return true;
+}
+
+void SettingsEditor::offerTestSms(const QString& body)
+{
+    if (!m_ctx.messages.ask(QStringLiteral("آیا میخواهید پیامک تستی ارسال کنید؟"),
+                            Messages::Icon::Information))
+        return;
+    // A cancelled box gives an empty number; the send then reports its failure.
+    const QString number =
+        m_ctx.messages.input(QStringLiteral("لطفا شماره موبایل را وارد نمایید"), QString(), QString())
+            .value_or(QString());
+    m_ctx.gsm.send_sms_gsm(number, body);
+}

@@ -1,0 +1,281 @@
+#include "admin/settings/formsettings.h"
+#include "admin/settings/settingseditor.h"
+#include "data/sql.h"
+#include "fakemodem.h"
+#include "jobs/sms/modemgsm.h"
+#include "testenv.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+
+const QString testQuestion = QStringLiteral("آیا میخواهید پیامک تستی ارسال کنید؟");
+const QString numberCaption = QStringLiteral("لطفا شماره موبایل را وارد نمایید");
+const QStringList fieldNames = {"Edit2", "Edit1", "ComboBox1", "ComboBox2",
+                                "Edit3", "Edit4", "Edit5",     "Edit6"};
+
+qint64 rowCount(TestEnv& env)
+{
+    return scalar(env.sql(), "select count(*) from TableSettings").toLongLong();
+}
+
+QStringList storedRow(TestEnv& env)
+{
+    QSqlQuery row = env.exec("select company, phonemodem, port, speed, card, cardname, msg, address"
+                             " from TableSettings");
+    QStringList values;
+    if (row.next()) {
+        for (int i = 0; i < 8; ++i)
+            values << row.value(i).toString();
+    }
+    return values;
+}
+
+QString shownText(FormSettings& form, const QString& name)
+{
+    if (auto* combo = form.findChild<QComboBox*>(name))
+        return combo->currentText();
+    return form.findChild<QLineEdit*>(name)->text();
+}
+
+void type(FormSettings& form, const QString& name, const QString& text)
+{
+    if (auto* combo = form.findChild<QComboBox*>(name))
+        combo->setCurrentIndex(combo->findText(text));
+    else
+        form.findChild<QLineEdit*>(name)->setText(text);
+}
+
+void click(FormSettings& form, const char* button)
+{
+    form.findChild<QPushButton*>(QLatin1String(button))->click();
+}
+
+} // namespace
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void save_data();
+    void save();
+    void emptyTableOpensEmpty();
+    void savingTwiceEditsTheOneRow();
+    void unknownStoredValuesKept_data();
+    void unknownStoredValuesKept();
+    void lists();
+    void enterWalksTheFieldsAndSaves();
+    void cancelSavesNothing();
+    void failedSaveKeepsTheDialogOpen();
+    void savedSettingsReachTheModem();
+};
+
+void TestSettings::save_data()
+{
+    QTest::addColumn<bool>("wantsTest");
+    QTest::addColumn<QVariant>("typedNumber");
+    QTest::addColumn<bool>("expectSend");
+    QTest::newRow("no test SMS") << false << QVariant() << false;
+    QTest::newRow("test SMS") << true << QVariant("09121234567") << true;
+    QTest::newRow("number box cancelled") << true << QVariant() << true;
+}
+
+void TestSettings::save()
+{
+    QFETCH(bool, wantsTest);
+    QFETCH(QVariant, typedNumber);
+    QFETCH(bool, expectSend);
+    TestEnv env;
+    env.state.CardNumber = "1111";
+    env.state.CardHolder = "قبلی";
+    env.messages.answers << wantsTest;
+    if (wantsTest)
+        env.messages.inputs << (typedNumber.isNull() ? std::nullopt
+                                                     : std::optional<QString>(typedNumber.toString()));
+
+    SettingsEditor editor(env.ctx);
+    QVERIFY(editor.save(ShopSettings{" تعمیرگاه نو ", "09350000000", "COM3", "9600", " 6037111122223333 ",
+                                     "علی", " پیام ", " آدرس "}));
+
+    QCOMPARE(storedRow(env), (QStringList{"تعمیرگاه نو", "09350000000", "COM3", "9600", "6037111122223333",
+                                          "علی", "پیام", "آدرس"}));
+    QCOMPARE(env.state.ShopName, QStringLiteral("تعمیرگاه نو"));
+    QCOMPARE(env.state.ShopMessage, QStringLiteral("پیام"));
+    QCOMPARE(env.state.ShopAddress, QStringLiteral("آدرس"));
+    // The card details wait for the next login.
+    QCOMPARE(env.state.CardNumber, QStringLiteral("1111"));
+    QCOMPARE(env.state.CardHolder, QStringLiteral("قبلی"));
+    QCOMPARE(env.gsm.opens, 1);
+    QCOMPARE(env.messages.asked, QStringList{testQuestion});
+    QCOMPARE(env.messages.inputCaptions, wantsTest ? QStringList{numberCaption} : QStringList());
+    QCOMPARE(env.messages.prompted, wantsTest ? QStringList{QString()} : QStringList());
+    QCOMPARE(env.messages.inputInitials, wantsTest ? QList<QString>{QString()} : QList<QString>());
+    if (!expectSend) {
+        QVERIFY(env.gsm.sent.isEmpty());
+        return;
+    }
+    QCOMPARE(env.gsm.sent.size(), 1);
+    QCOMPARE(env.gsm.sent[0].first, typedNumber.toString());
+    QCOMPARE(env.gsm.sent[0].second, QStringLiteral(" تعمیرگاه نو "));
+}
+
+void TestSettings::emptyTableOpensEmpty()
+{
+    TestEnv env;
+    env.messages.answers << false;
+    FormSettings form(env.ctx, nullptr);
+    form.show();
+    for (const QString& name : fieldNames)
+        QCOMPARE(shownText(form, name), QString());
+
+    click(form, "SpeedButton5");
+
+    QCOMPARE(rowCount(env), 1);
+    QCOMPARE(storedRow(env), QStringList(8, QString()));
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    QVERIFY(!form.isVisible());
+}
+
+void TestSettings::savingTwiceEditsTheOneRow()
+{
+    TestEnv env;
+    env.messages.answers << false << false;
+    for (const QString company : {"اول", "دوم"}) {
+        FormSettings form(env.ctx, nullptr);
+        form.show();
+        type(form, "Edit2", company);
+        type(form, "ComboBox1", "COM4");
+        type(form, "ComboBox2", "115200");
+        click(form, "SpeedButton5");
+    }
+    QCOMPARE(rowCount(env), 1);
+    QCOMPARE(storedRow(env), (QStringList{"دوم", "", "COM4", "115200", "", "", "", ""}));
+
+    FormSettings again(env.ctx, nullptr);
+    again.show();
+    QCOMPARE(shownText(again, "Edit2"), QStringLiteral("دوم"));
+    QCOMPARE(shownText(again, "ComboBox1"), QStringLiteral("COM4"));
+    QCOMPARE(shownText(again, "ComboBox2"), QStringLiteral("115200"));
+}
+
+void TestSettings::unknownStoredValuesKept_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("speed");
+    QTest::newRow("port beyond the list") << "COM99"
+                                          << "9600";
+    QTest::newRow("device name") << "ttyNurvexModem7"
+                                 << "9600";
+    QTest::newRow("speed not offered") << "COM1"
+                                       << "12345";
+}
+
+void TestSettings::unknownStoredValuesKept()
+{
+    QFETCH(QString, port);
+    QFETCH(QString, speed);
+    TestEnv env;
+    env.exec("insert into TableSettings(company, port, speed) values ('پارس', :port, :speed)",
+             {{"port", port}, {"speed", speed}});
+    env.messages.answers << false;
+    FormSettings form(env.ctx, nullptr);
+    form.show();
+    QCOMPARE(shownText(form, "ComboBox1"), port);
+    QCOMPARE(shownText(form, "ComboBox2"), speed);
+
+    click(form, "SpeedButton5");
+
+    QCOMPARE(storedRow(env), (QStringList{"پارس", "", port, speed, "", "", "", ""}));
+}
+
+void TestSettings::lists()
+{
+    TestEnv env;
+    FormSettings form(env.ctx, nullptr);
+    form.show();
+    auto* ports = form.findChild<QComboBox*>("ComboBox1");
+    auto* speeds = form.findChild<QComboBox*>("ComboBox2");
+    QVERIFY(ports->count() >= 30);
+    for (int n = 1; n <= 30; ++n)
+        QCOMPARE(ports->itemText(n - 1), QStringLiteral("COM%1").arg(n));
+    QStringList offered;
+    for (int i = 0; i < speeds->count(); ++i)
+        offered << speeds->itemText(i);
+    QCOMPARE(offered,
+             (QStringList{"75",     "110",    "134",    "150",    "300",    "600",   "1200",  "1800",
+                          "2400",   "4800",   "7200",   "9600",   "14400",  "19200", "38400", "57600",
+                          "115200", "128000", "230400", "256000", "460800", "921600"}));
+    QCOMPARE(form.windowTitle(), QStringLiteral("تنظیمات"));
+    QCOMPARE(form.objectName(), QStringLiteral("FormSettings"));
+}
+
+void TestSettings::enterWalksTheFieldsAndSaves()
+{
+    TestEnv env;
+    env.messages.answers << false;
+    FormSettings form(env.ctx, nullptr);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Edit2"));
+    for (const QString& next : fieldNames.mid(1)) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget()->objectName(), next);
+    }
+    QCOMPARE(rowCount(env), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(rowCount(env), 1);
+}
+
+void TestSettings::cancelSavesNothing()
+{
+    TestEnv env;
+    env.state.ShopName = "پارس";
+    FormSettings form(env.ctx, nullptr);
+    form.show();
+    type(form, "Edit2", "نو");
+    click(form, "SpeedButton6");
+    QCOMPARE(rowCount(env), 0);
+    QCOMPARE(env.state.ShopName, QStringLiteral("پارس"));
+    QCOMPARE(env.gsm.opens, 0);
+    QVERIFY(env.messages.asked.isEmpty());
+}
+
+void TestSettings::failedSaveKeepsTheDialogOpen()
+{
+    TestEnv env;
+    FormSettings form(env.ctx, nullptr);
+    form.show();
+    type(form, "Edit2", "نو");
+    env.exec("drop table TableSettings");
+
+    click(form, "SpeedButton5");
+
+    QCOMPARE(env.messages.shown, QStringList{"ذخیره تنظیمات با خطا روبرو شد؛ تنظیمات ذخیره نشد"});
+    QVERIFY(form.isVisible());
+    QCOMPARE(shownText(form, "Edit2"), QStringLiteral("نو"));
+    QCOMPARE(env.gsm.opens, 0);
+}
+
+void TestSettings::savedSettingsReachTheModem()
+{
+    TestEnv env;
+    FakeModem modem;
+    ModemGsm gsm(env.state, env.db, env.messages);
+    gsm.setTimeouts(Modem::Timeouts{300, 300, 300});
+    AppContext ctx{env.state, env.db, env.messages, env.clock, env.config, gsm, env.screens};
+    env.messages.answers << true;
+    env.messages.inputs << QStringLiteral("09121234567");
+
+    SettingsEditor(ctx).save(ShopSettings{"Pars", "", modem.device(), "9600", "", "", "", ""});
+
+    QCOMPARE(env.messages.shown, QStringList());
+    QCOMPARE(modem.commands(), (QStringList{"ATZ", "ATE0", "AT+CMGF=0", "AT+CMGS=17"}));
+    QCOMPARE(modem.pdus(), QStringList{"0001000B819021214365F7000004D0B07C0E"});
+}
+
+QTEST_MAIN(TestSettings)
+#include "tst_settings.moc"
