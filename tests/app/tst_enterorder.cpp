@@ -47,6 +47,7 @@ private Q_SLOTS:
     void walksTheOrderAndSavesFromTheLast();
     void actionCanHoldTheFocus();
     void targetJumpsAhead();
+    void descriptionKeepsItsEnter();
 };
 
 void TestEnterOrder::walksTheOrderAndSavesFromTheLast_data()
@@ -123,6 +124,27 @@ void TestEnterOrder::targetJumpsAhead()
     SampleDialog::enter(d.name);
     QCOMPARE(QApplication::focusWidget(), d.code);
     QCOMPARE(d.saves, 0);
+}
+
+void TestEnterOrder::descriptionKeepsItsEnter()
+{
+    QDialog dialog;
+    auto* amount = new MoneyEdit(&dialog);
+    auto* description = new DescriptionEdit(&dialog);
+    auto* save = new QPushButton("ذخیره", &dialog);
+    new EnterOrder({amount, description}, save, &dialog);
+    QSignalSpy saves(save, &QPushButton::clicked);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    amount->setFocus();
+    QTest::keyClick(amount, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), description);
+    QTest::keyClicks(description, "ab");
+    QTest::keyClick(description, Qt::Key_Return);
+    QTest::keyClicks(description, "c");
+    QCOMPARE(description->toPlainText(), QStringLiteral("ab\nc"));
+    QCOMPARE(saves.count(), 0);
 }
 
 QTEST_MAIN(TestEnterOrder)

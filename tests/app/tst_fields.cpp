@@ -1,26 +1,11 @@
 #include "app/input/fields.h"
 #include "app/input/keyboardlayout.h"
+#include "typing.h"
 
 #include <QKeyEvent>
 #include <QtTest>
 
 namespace {
-
-// Types `keys` one key at a time as a keyboard would: "\b" is Backspace,
-// every other character arrives as the text of its own key press.
-void type(QWidget* field, const QString& keys)
-{
-    for (const QChar c : keys) {
-        if (c == QLatin1Char('\b')) {
-            QTest::keyClick(field, Qt::Key_Backspace);
-            continue;
-        }
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(field, &press);
-        QApplication::sendEvent(field, &release);
-    }
-}
 
 std::unique_ptr<QLineEdit> makeField(const QString& kind)
 {
@@ -112,7 +97,7 @@ void TestFields::characterFilters()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     const auto field = makeField(kind);
-    type(field.get(), typed);
+    typeKeys(field.get(), typed);
     QCOMPARE(field->text(), shown);
 }
 
@@ -147,7 +132,7 @@ void TestFields::moneyGroupsKeyByKey()
     field.setCursorPosition(caret);
     QStringList seen;
     for (const QChar key : keys) {
-        type(&field, QString(key));
+        typeKeys(&field, QString(key));
         seen << field.text();
     }
     QCOMPARE(seen, texts);
@@ -189,7 +174,7 @@ void TestFields::pickListIgnoresTypedCharacters()
     PickList list;
     list.addItems({"نقد", "کارت", "چک"});
     list.setCurrentIndex(1);
-    type(&list, "aچ1");
+    typeKeys(&list, "aچ1");
     QCOMPARE(list.currentIndex(), 1);
     QTest::keyClick(&list, Qt::Key_Down);
     QCOMPARE(list.currentIndex(), 2);
@@ -234,9 +219,9 @@ void TestFields::descriptionSavesOnF2Release()
     QTest::keyRelease(&description, Qt::Key_F2);
     QCOMPARE(saves.count(), 1);
     // Enter starts a new line rather than saving.
-    type(&description, "ab");
+    typeKeys(&description, "ab");
     QTest::keyClick(&description, Qt::Key_Return);
-    type(&description, "c");
+    typeKeys(&description, "c");
     QCOMPARE(description.toPlainText(), QStringLiteral("ab\nc"));
     QCOMPARE(saves.count(), 1);
 }

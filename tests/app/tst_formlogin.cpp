@@ -3,8 +3,8 @@
 #include "app/menu/mainmenu.h"
 #include "data/passwordverifier.h"
 #include "testenv.h"
+#include "typing.h"
 
-#include <QAbstractButton>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +12,6 @@
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QStyle>
-#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -49,7 +48,7 @@ private Q_SLOTS:
     void refusalKeepsLoginAndFocusesField();
     void logInAgainClosesFilesAndClearsFields();
     void closingClosesModemAndEndsProgram();
-    void closingMainWindowEndsProgram();
+    void quittingFromTheMainWindowEndsProgram();
     void unopenableFileEndsProgramWithFailure();
 };
 
@@ -83,6 +82,10 @@ void TestFormLogin::yearProposesCurrentSolarYear()
     f.env.clock.day = QDate(2025, 3, 21); // 1404/01/01
     f.form.show();
     QCOMPARE(year->value(), 1404);
+    // Digits typed on the Persian layout are the year's digits.
+    year->selectAll();
+    typeKeys(year, QStringLiteral("۱۴۰۲"));
+    QCOMPARE(year->cleanText(), QStringLiteral("1402"));
 }
 
 void TestFormLogin::enterWalksToTheLoginButton()
@@ -143,15 +146,7 @@ void TestFormLogin::logInAgainClosesFilesAndClearsFields()
     f.child<QPushButton>("BitBtn1")->click();
     QVERIFY(f.form.mainMenu().window()->isVisible());
 
-    // The exit entry opens the exit dialog modally; its second button logs in again.
-    QTimer::singleShot(0, [] {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->objectName() == QLatin1String("Form_exit") && window->isVisible())
-                window->findChild<QAbstractButton*>("SpeedButton2")->click();
-    });
-    auto* exitEntry = f.form.mainMenu().window()->findChild<QAbstractButton*>("Image8");
-    QVERIFY(exitEntry);
-    QTest::mouseClick(exitEntry, Qt::LeftButton);
+    static_cast<Session&>(f.form).logInAgain();
     QVERIFY(f.form.isVisible());
     QVERIFY(!f.form.mainMenu().window()->isVisible());
     QVERIFY(!f.env.db.isOpen());
@@ -170,14 +165,15 @@ void TestFormLogin::closingClosesModemAndEndsProgram()
     QVERIFY(!f.form.isVisible());
 }
 
-void TestFormLogin::closingMainWindowEndsProgram()
+void TestFormLogin::quittingFromTheMainWindowEndsProgram()
 {
     LoginFixture f;
     f.child<QLineEdit>("Edit1")->setText("ali");
     f.child<QLineEdit>("Edit2")->setText("secret");
     f.child<QPushButton>("BitBtn1")->click();
     QVERIFY(f.form.mainMenu().window()->isVisible());
-    f.form.mainMenu().window()->close();
+    static_cast<Session&>(f.form).quit();
+    QVERIFY(!f.form.mainMenu().window()->isVisible());
     QCOMPARE(f.env.gsm.closes, 1);
     QCOMPARE(f.endings, QList<int>{0});
     QVERIFY(!f.env.db.isOpen());

@@ -38,6 +38,18 @@ void selectJob(TestEnv& env, const QString& accountName, const QString& phone)
     env.state.ShopName = QStringLiteral("تعمیرگاه پارس");
 }
 
+// Nothing sent when `number` is empty, else the step's text of job 152 to `number`.
+void checkSent(const RecordingGsm& gsm, const QString& number, JobStep step)
+{
+    if (number.isEmpty()) {
+        QVERIFY(gsm.sent.isEmpty());
+        return;
+    }
+    QCOMPARE(gsm.sent.size(), 1);
+    QCOMPARE(gsm.sent[0].first, number);
+    QCOMPARE(gsm.sent[0].second, notificationText("152", step, "تعمیرگاه پارس"));
+}
+
 } // namespace
 
 class TestJobNotification : public QObject
@@ -152,13 +164,7 @@ void TestJobNotification::intake()
     QCOMPARE(env.gsm.opens, expectQuestion ? 1 : 0);
     QCOMPARE(env.gsm.closes, 0);
     QVERIFY(env.messages.shown.isEmpty());
-    if (expectedNumber.isEmpty()) {
-        QVERIFY(env.gsm.sent.isEmpty());
-        return;
-    }
-    QCOMPARE(env.gsm.sent.size(), 1);
-    QCOMPARE(env.gsm.sent[0].first, expectedNumber);
-    QCOMPARE(env.gsm.sent[0].second, notificationText("152", JobStep::Intake, "تعمیرگاه پارس"));
+    checkSent(env.gsm, expectedNumber, JobStep::Intake);
 }
 
 void TestJobNotification::laterStep_data()
@@ -204,13 +210,7 @@ void TestJobNotification::laterStep()
     QCOMPARE(env.messages.asked, QStringList{question});
     QCOMPARE(dialog.windowTitle(), expectedTitle);
     QVERIFY(env.messages.shown.isEmpty());
-    if (expectedNumber.isEmpty()) {
-        QVERIFY(env.gsm.sent.isEmpty());
-        return;
-    }
-    QCOMPARE(env.gsm.sent.size(), 1);
-    QCOMPARE(env.gsm.sent[0].first, expectedNumber);
-    QCOMPARE(env.gsm.sent[0].second, notificationText("152", step, "تعمیرگاه پارس"));
+    checkSent(env.gsm, expectedNumber, step);
 }
 
 void TestJobNotification::shopNameBeforeOrAfterOpening()

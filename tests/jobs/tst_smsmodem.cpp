@@ -18,13 +18,21 @@ void storeSettings(TestEnv& env, const QString& port, const QString& speed)
     saveShopSettings(env.sql(), ShopSettings{" تعمیرگاه پارس ", "", port, speed, "", "", " پیام ", " آدرس "});
 }
 
-// Short waits keep a silent modem from slowing the tests down.
-std::unique_ptr<ModemGsm> quickModem(TestEnv& env)
+// A modem on a pseudo-terminal and the link under test, with short waits so
+// that a silent modem does not slow the tests down.
+struct Rig
 {
-    auto gsm = std::make_unique<ModemGsm>(env.state, env.db, env.messages);
-    gsm->setTimeouts(Modem::Timeouts{300, 300, 300});
-    return gsm;
-}
+    explicit Rig(FakeModem::Behaviour behaviour = FakeModem::Behaviour::Accept) : modem(behaviour)
+    {
+        gsm.setTimeouts(Modem::Timeouts{300, 300, 300});
+    }
+    // Settings that point at the simulated modem.
+    void store(const QString& speed) { storeSettings(env, modem.device(), speed); }
+
+    TestEnv env;
+    FakeModem modem;
+    ModemGsm gsm{env.state, env.db, env.messages};
+};
 
 QString ucs2Hex(const QString& text)
 {
@@ -82,19 +90,17 @@ void TestSmsModem::exactPdus()
 {
     QFETCH(QString, text);
     QFETCH(QString, pdu);
-    TestEnv env;
-    FakeModem modem;
-    storeSettings(env, modem.device(), "9600");
-    auto gsm = quickModem(env);
+    Rig rig;
+    rig.store("9600");
 
-    gsm->open_gsm();
-    gsm->send_sms_gsm("09121234567", text);
-    gsm->close_gsm();
+    rig.gsm.open_gsm();
+    rig.gsm.send_sms_gsm("09121234567", text);
+    rig.gsm.close_gsm();
 
-    QCOMPARE(env.messages.shown, QStringList());
-    QCOMPARE(modem.commands(),
+    QCOMPARE(rig.env.messages.shown, QStringList());
+    QCOMPARE(rig.modem.commands(),
              initialisation + QStringList{QStringLiteral("AT+CMGS=%1").arg(pdu.size() / 2 - 1)});
-    QCOMPARE(modem.pdus(), QStringList{pdu});
+    QCOMPARE(rig.modem.pdus(), QStringList{pdu});
 }
 
 void TestSmsModem::longPersianTextInParts()
@@ -103,16 +109,14 @@ void TestSmsModem::longPersianTextInParts()
     QString text;
     while (text.size() < 200)
         text += letters[text.size() % letters.size()];
-    TestEnv env;
-    FakeModem modem;
-    storeSettings(env, modem.device(), "115200");
-    auto gsm = quickModem(env);
+    Rig rig;
+    rig.store("115200");
 
-    gsm->open_gsm();
-    gsm->send_sms_gsm("09121234567", text);
+    rig.gsm.open_gsm();
+    rig.gsm.send_sms_gsm("09121234567", text);
 
-    QCOMPARE(env.messages.shown, QStringList());
-    const QStringList pdus = modem.pdus();
+    QCOMPARE(rig.env.messages.shown, QStringList());
+    const QStringList pdus = rig.modem.pdus();
     QCOMPARE(pdus.size(), 3);
     QString joined;
     QList<int> tpduLengths;
@@ -125,7 +129,7 @@ void TestSmsModem::longPersianTextInParts()
         tpduLengths << pdus[i].size() / 2 - 1;
     }
     QCOMPARE(joined, ucs2Hex(text));
-    QCOMPARE(announcedLengths(modem), tpduLengths);
+    QCOMPARE(announcedLengths(rig.modem), tpduLengths);
 }
 
 void TestSmsModem::failures_data()
@@ -150,55 +154,49 @@ void TestSmsModem::failures()
     QFETCH(bool, portMissing);
     QFETCH(QStringList, messages);
     QFETCH(int, pdusReceived);
-    TestEnv env;
-    FakeModem modem(behaviour);
-    storeSettings(env, portMissing ? env.dir.filePath("ttyNone") : modem.device(), "9600");
-    auto gsm = quickModem(env);
+    Rig rig(behaviour);
+    storeSettings(rig.env, portMissing ? rig.env.dir.filePath("ttyNone") : rig.modem.device(), "9600");
 
-    gsm->open_gsm();
-    gsm->send_sms_gsm("09121234567", "hello");
+    rig.gsm.open_gsm();
+    rig.gsm.send_sms_gsm("09121234567", "hello");
 
-    QCOMPARE(env.messages.shown, messages);
-    QCOMPARE(modem.pdus().size(), pdusReceived);
+    QCOMPARE(rig.env.messages.shown, messages);
+    QCOMPARE(rig.modem.pdus().size(), pdusReceived);
 }
 
 void TestSmsModem::openRefreshesShopTexts()
 {
-    TestEnv env;
-    FakeModem modem;
-    storeSettings(env, modem.device(), " 9600 ");
-    env.state.ShopName = "قدیم";
-    env.state.CardNumber = "6037000000000000";
-    auto gsm = quickModem(env);
+    Rig rig;
+    rig.store(" 9600 ");
+    rig.env.state.ShopName = "قدیم";
+    rig.env.state.CardNumber = "6037000000000000";
 
-    gsm->open_gsm();
+    rig.gsm.open_gsm();
 
-    QCOMPARE(env.messages.shown, QStringList());
-    QCOMPARE(env.state.ShopName, QStringLiteral("تعمیرگاه پارس"));
-    QCOMPARE(env.state.ShopMessage, QStringLiteral("پیام"));
-    QCOMPARE(env.state.ShopAddress, QStringLiteral("آدرس"));
-    QCOMPARE(env.state.CardNumber, QStringLiteral("6037000000000000"));
+    QCOMPARE(rig.env.messages.shown, QStringList());
+    QCOMPARE(rig.env.state.ShopName, QStringLiteral("تعمیرگاه پارس"));
+    QCOMPARE(rig.env.state.ShopMessage, QStringLiteral("پیام"));
+    QCOMPARE(rig.env.state.ShopAddress, QStringLiteral("آدرس"));
+    QCOMPARE(rig.env.state.CardNumber, QStringLiteral("6037000000000000"));
 }
 
 void TestSmsModem::openOnceForTheSamePortAndSpeed()
 {
-    TestEnv env;
-    FakeModem modem;
-    storeSettings(env, modem.device(), "9600");
-    auto gsm = quickModem(env);
+    Rig rig;
+    rig.store("9600");
 
-    gsm->open_gsm();
-    gsm->open_gsm();
-    QCOMPARE(modem.commands(), initialisation);
+    rig.gsm.open_gsm();
+    rig.gsm.open_gsm();
+    QCOMPARE(rig.modem.commands(), initialisation);
 
-    storeSettings(env, modem.device(), "19200");
-    gsm->open_gsm();
-    QCOMPARE(modem.commands(), initialisation + initialisation);
+    rig.store("19200");
+    rig.gsm.open_gsm();
+    QCOMPARE(rig.modem.commands(), initialisation + initialisation);
 
-    gsm->close_gsm();
-    gsm->open_gsm();
-    QCOMPARE(modem.commands().size(), 9);
-    QCOMPARE(env.messages.shown, QStringList());
+    rig.gsm.close_gsm();
+    rig.gsm.open_gsm();
+    QCOMPARE(rig.modem.commands().size(), 9);
+    QCOMPARE(rig.env.messages.shown, QStringList());
 }
 
 void TestSmsModem::unusableSettings_data()
@@ -214,16 +212,14 @@ void TestSmsModem::unusableSettings()
 {
     QFETCH(bool, hasRow);
     QFETCH(QString, speed);
-    TestEnv env;
-    FakeModem modem;
+    Rig rig;
     if (hasRow)
-        storeSettings(env, modem.device(), speed);
-    auto gsm = quickModem(env);
+        rig.store(speed);
 
-    gsm->open_gsm();
+    rig.gsm.open_gsm();
 
-    QCOMPARE(env.messages.shown, QStringList{openFailed});
-    QCOMPARE(modem.commands(), QStringList());
+    QCOMPARE(rig.env.messages.shown, QStringList{openFailed});
+    QCOMPARE(rig.modem.commands(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestSmsModem)

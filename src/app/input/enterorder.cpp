@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 EnterOrder::EnterOrder(QVector<QWidget*> fields, QAbstractButton* save, QObject* parent)
@@ -40,7 +41,8 @@ bool EnterOrder::eventFilter(QObject* watched, QEvent* event)
         combo && combo->lineEdit() == widget)
         widget = combo;
     const int index = int(m_fields.indexOf(widget));
-    if (index < 0)
+    // Enter in a multi-line description starts a new line; the order only leads into it.
+    if (index < 0 || qobject_cast<QPlainTextEdit*>(widget))
         return false;
     if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->view()->isVisible())
         return false;

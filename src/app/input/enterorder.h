@@ -12,6 +12,7 @@ class QWidget;
 // A dialog's Enter order, declared once: Enter in a field moves to the next
 // enabled field of the order, and from the last one presses the save button.
 // A field may act on Enter first (a lookup); returning false keeps the focus there.
+// A multi-line description may close the order: Enter inside it starts a new line.
 class EnterOrder : public QObject
 {
     Q_OBJECT

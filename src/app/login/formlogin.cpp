@@ -6,6 +6,7 @@
 #include "app/input/passwordmask.h"
 #include "app/menu/mainmenu.h"
 #include "core/clock.h"
+#include "core/digits.h"
 #include "core/solardate.h"
 #include "data/database.h"
 #include "jobs/sms/gsm.h"
@@ -14,11 +15,37 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
+
+namespace {
+
+// The year field, taking digits typed on a Persian layout as 0-9.
+class YearSpinBox final : public QSpinBox
+{
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const QString typed = latinDigits(event->text());
+        if (typed == event->text()) {
+            QSpinBox::keyPressEvent(event);
+            return;
+        }
+        QKeyEvent latin(event->type(), Qt::Key(typed.at(0).unicode()), event->modifiers(), typed,
+                        event->isAutoRepeat(), event->count());
+        QSpinBox::keyPressEvent(&latin);
+        event->setAccepted(latin.isAccepted());
+    }
+};
+
+} // namespace
 
 FormLogin::FormLogin(AppContext& ctx, const QString& dataRoot, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -43,7 +70,7 @@ void FormLogin::build()
     setPalette(white);
 
     auto* Label3 = new QLabel(QStringLiteral("سال:"), this);
-    SpinEdit1 = new QSpinBox(this);
+    SpinEdit1 = new YearSpinBox(this);
     SpinEdit1->setRange(1000, 9999);
     SpinEdit1->setSingleStep(1);
     auto* Label1 = new QLabel(QStringLiteral("نام کاربر:"), this);
