@@ -1,7 +1,10 @@
+#include "app/screens.h"
 #include "data/sql.h"
 #include "jobrows.h"
 #include "pdftext.h"
+#include "recordingpreview.h"
 #include "reports/debtors/debtorsreport.h"
+#include "reports/debtors/debtorsscreen.h"
 #include "testenv.h"
 
 #include <QtTest>
@@ -45,6 +48,7 @@ private Q_SLOTS:
     void secondRunGivesSameRowsAndKeys();
     void printedPage();
     void progressCountsEveryJob();
+    void stripCaptionShowsProgressThenMenuCaption();
 };
 
 void TestDebtorsReport::debtors_data()
@@ -143,6 +147,26 @@ void TestDebtorsReport::progressCountsEveryJob()
     QCOMPARE(seen.size(), 5);
     QCOMPARE(seen.first(), qMakePair(1, 5));
     QCOMPARE(seen.last(), qMakePair(5, 5));
+}
+
+void TestDebtorsReport::stripCaptionShowsProgressThenMenuCaption()
+{
+    TestEnv env;
+    for (int i = 0; i < 3; ++i)
+        addJob(env, job("رضا", "", 10));
+    QWidget strip;
+    QStringList captions;
+    connect(&strip, &QWidget::windowTitleChanged, this, [&](const QString& title) { captions << title; });
+    RecordingPreview preview;
+    preview.onShow = [&] { captions << "preview"; };
+    registerReportsScreens(env.screens);
+    for (const char* name : {"DebtorsReport", "FormReportTamirat", "FormNemodar"})
+        QVERIFY2(env.screens.contains(name), name);
+    showDebtorsReport(env.ctx, &strip, preview);
+    QCOMPARE(captions, (QStringList{"در حال پردازش 1/3", "در حال پردازش 3/3",
+                                    "نرم افزار تعمیرات سال مالی 1403", "preview"}));
+    QCOMPARE(preview.zooms, QList<int>{94});
+    QVERIFY(pdftext::text(preview.documents.first()).contains("30 تومان"));
 }
 
 QTEST_MAIN(TestDebtorsReport)

@@ -3,6 +3,7 @@
 #include "reports/engine/reportfont.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -24,7 +25,13 @@ void paintText(QPainter& painter, const Element& element, const QRectF& box, dou
 {
     QString content = element.text;
     content.replace(kPageNumber, QString::number(pageNumber));
-    painter.setFont(font(element.points * kMmPerPoint * dotsPerMm, element.bold));
+    const double pixels = element.points * kMmPerPoint * dotsPerMm;
+    QFont face = font(pixels, element.bold);
+    // A one-line text wider than its box is set smaller rather than cut off.
+    const double advance = QFontMetricsF(face).horizontalAdvance(content);
+    if (!element.wrap && advance > box.width() && advance > 0)
+        face = font(pixels * box.width() / advance * 0.98, element.bold);
+    painter.setFont(face);
     QTextOption option(element.align | Qt::AlignAbsolute);
     option.setTextDirection(Qt::RightToLeft);
     option.setWrapMode(element.wrap ? QTextOption::WordWrap : QTextOption::NoWrap);

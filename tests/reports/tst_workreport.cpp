@@ -1,0 +1,339 @@
+#include "data/sql.h"
+#include "jobrows.h"
+#include "pdftext.h"
+#include "recordingpreview.h"
+#include "reports/work/formreporttamirat.h"
+#include "reports/work/formshowreportt.h"
+#include "reports/work/workreport.h"
+#include "testenv.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QtTest>
+
+namespace {
+
+// Five jobs covering the steps: codes 101..105.
+void addJobs(TestEnv& env)
+{
+    addJob(env, {{"code", 101},
+                 {"customer", "علی"},
+                 {"tamirkar_name", "رضا"},
+                 {"dd", 14030801},
+                 {"dt", 14030805},
+                 {"dtv", 14030810},
+                 {"db", 0},
+                 {"status", "تسویه شده"},
+                 {"price", 100000},
+                 {"st_price", "100,000"},
+                 {"mandeh", 0},
+                 {"st_mandeh", "0"}});
+    addJob(env, {{"code", 102},
+                 {"customer", "عباس"},
+                 {"tamirkar_name", ""},
+                 {"dd", 14030801},
+                 {"dt", 14030806},
+                 {"status", "بدهکار"},
+                 {"price", 250000},
+                 {"st_price", "250,000"},
+                 {"mandeh", 50000},
+                 {"st_mandeh", "50,000"}});
+    addJob(env, {{"code", 113},
+                 {"customer", "مریم"},
+                 {"tamirkar_name", "رضا"},
+                 {"dd", 14030802},
+                 {"dt", 0},
+                 {"db", 14030807},
+                 {"status", "غیرقابل تعمیر"}});
+    addJob(env, {{"code", 104},
+                 {"customer", "زهرا"},
+                 {"tamirkar_name", QVariant()},
+                 {"dd", 14030802},
+                 {"status", "نامشخص"}});
+    addJob(
+        env,
+        {{"code", 105}, {"customer", "علیرضا"}, {"tamirkar_name", "سعید"}, {"dd", 14030720}, {"status", ""}});
+}
+
+QStringList codes(QSqlQuery query)
+{
+    QStringList result;
+    while (query.next())
+        result << columnText(query, "code");
+    result.sort();
+    return result;
+}
+
+} // namespace
+
+class TestWorkReport : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void selection_data();
+    void selection();
+    void rangeProblems_data();
+    void rangeProblems();
+    void periodLine_data();
+    void periodLine();
+    void dialogMessages_data();
+    void dialogMessages();
+    void unpickedKindComparesReceiptDate();
+    void printsRowsOfTheLiveSearch();
+    void nameListsFilledFromTheJobs();
+};
+
+void TestWorkReport::selection_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("customer");
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QStringList>("expected");
+    const QString all = workreport::kAllStatuses;
+    QTest::newRow("received, whole month, null account name left out")
+        << 0 << "14030801"
+        << "14030830" << all << ""
+        << ""
+        << "" << QStringList{"101", "102", "113"};
+    QTest::newRow("received, one day") << 0 << "14030802"
+                                       << "14030802" << all << ""
+                                       << ""
+                                       << "" << QStringList{"113"};
+    QTest::newRow("repaired: returned job (key 0) never listed") << 1 << "14030801"
+                                                                 << "14030830" << all << ""
+                                                                 << ""
+                                                                 << "" << QStringList{"101", "102"};
+    QTest::newRow("delivered: only the delivered job") << 2 << "14030801"
+                                                       << "14030830" << all << ""
+                                                       << ""
+                                                       << "" << QStringList{"101"};
+    QTest::newRow("returned") << 3 << "14030801"
+                              << "14030830" << all << ""
+                              << ""
+                              << "" << QStringList{"113"};
+    QTest::newRow("exact status") << 0 << "14030701"
+                                  << "14030830"
+                                  << "بدهکار"
+                                  << ""
+                                  << ""
+                                  << "" << QStringList{"102"};
+    QTest::newRow("unchosen status lists empty statuses") << 0 << "14030701"
+                                                          << "14030830"
+                                                          << ""
+                                                          << ""
+                                                          << ""
+                                                          << "" << QStringList{"105"};
+    QTest::newRow("customer begins with, any account customer") << 0 << "14030701"
+                                                                << "14030830" << all << "علی"
+                                                                << ""
+                                                                << "" << QStringList{"101", "105"};
+    QTest::newRow("account customer begins with") << 0 << "14030701"
+                                                  << "14030830" << all << ""
+                                                  << " رض "
+                                                  << "" << QStringList{"101", "113"};
+    QTest::newRow("typed wildcard matches itself") << 0 << "14030701"
+                                                   << "14030830" << all << "%"
+                                                   << ""
+                                                   << "" << QStringList{};
+    QTest::newRow("code begins with") << 0 << "14030701"
+                                      << "14030830" << all << ""
+                                      << ""
+                                      << " 10" << QStringList{"101", "102", "105"};
+}
+
+void TestWorkReport::selection()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, status);
+    QFETCH(QString, customer);
+    QFETCH(QString, account);
+    QFETCH(QString, code);
+    QFETCH(QStringList, expected);
+    TestEnv env;
+    addJobs(env);
+    workreport::Criteria criteria{kind, from, to, status, customer, account, code};
+    QCOMPARE(codes(workreport::select(env.sql(), criteria)), expected);
+}
+
+void TestWorkReport::rangeProblems_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("problem");
+    const QString unset = "لطفا تاریخ ابتدا و انتها را مشخص نمایید";
+    QTest::newRow("both empty") << ""
+                                << "" << unset;
+    QTest::newRow("end empty") << "14030801"
+                               << "" << unset;
+    QTest::newRow("unreadable") << "1403ab01"
+                                << "14030801" << unset;
+    QTest::newRow("end before start") << "14030802"
+                                      << "14030801"
+                                      << "تاریخ انتها باید از تاریخ ابتدا بزرگتر باشد";
+    QTest::newRow("same day") << "14030801"
+                              << "14030801" << QString();
+}
+
+void TestWorkReport::rangeProblems()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, problem);
+    QCOMPARE(workreport::rangeProblem(from, to), problem);
+}
+
+void TestWorkReport::periodLine_data()
+{
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("with account customer") << "رضا"
+                                           << "کارکرد : رضا از تاریخ: 1403/08/01 تا تاریخ: 1403/08/30";
+    QTest::newRow("without") << ""
+                             << " کارکرد از تاریخ: 1403/08/01 تا تاریخ: 1403/08/30";
+}
+
+void TestWorkReport::periodLine()
+{
+    QFETCH(QString, account);
+    QFETCH(QString, line);
+    QCOMPARE(workreport::periodLine({"1403/08/01", "1403/08/30", account}), line);
+}
+
+void TestWorkReport::dialogMessages_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("opened");
+    QTest::newRow("no dates") << ""
+                              << "" << QStringList{"لطفا تاریخ ابتدا و انتها را مشخص نمایید"} << 0;
+    QTest::newRow("end before start")
+        << "1403/08/10"
+        << "1403/08/01" << QStringList{"تاریخ انتها باید از تاریخ ابتدا بزرگتر باشد"} << 0;
+    QTest::newRow("same day") << "1403/08/01"
+                              << "1403/08/01" << QStringList{} << 1;
+}
+
+void TestWorkReport::dialogMessages()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QStringList, messages);
+    QFETCH(int, opened);
+    TestEnv env;
+    FormReportTamirat dialog(env.ctx);
+    int shown = 0;
+    dialog.showResults = [&](FormShowReportT&) { ++shown; };
+    dialog.prepare();
+    dialog.show();
+    dialog.findChild<QLineEdit*>("SolarDatePicker1")->setText(from);
+    dialog.findChild<QLineEdit*>("SolarDatePicker2")->setText(to);
+    dialog.findChild<QPushButton*>("SpeedButton5")->click();
+    QCOMPARE(env.messages.shown, messages);
+    QCOMPARE(shown, opened);
+    QCOMPARE(env.state.ReportFromKey, QString(from).remove('/'));
+    QCOMPARE(env.state.ReportToKey, QString(to).remove('/'));
+}
+
+void TestWorkReport::unpickedKindComparesReceiptDate()
+{
+    TestEnv env;
+    addJobs(env);
+    FormReportTamirat dialog(env.ctx);
+    dialog.prepare();
+    dialog.show();
+    for (const char* name : {"ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4"})
+        QCOMPARE(dialog.findChild<QComboBox*>(name)->currentText(), QString());
+    dialog.findChild<QComboBox*>("ComboBox2")->setCurrentIndex(4);
+    dialog.findChild<QLineEdit*>("SolarDatePicker1")->setText("1403/08/02");
+    dialog.findChild<QLineEdit*>("SolarDatePicker2")->setText("1403/08/02");
+    QStringList listed;
+    dialog.showResults = [&](FormShowReportT& results) {
+        results.show();
+        for (int r = 0; r < results.rows().rowCount(); ++r)
+            listed << results.rows().index(r, results.rows().record().indexOf("code")).data().toString();
+        results.hide();
+    };
+    dialog.findChild<QPushButton*>("SpeedButton5")->click();
+    QCOMPARE(listed, QStringList{"113"});
+}
+
+void TestWorkReport::printsRowsOfTheLiveSearch()
+{
+    TestEnv env;
+    addJobs(env);
+    FormReportTamirat dialog(env.ctx);
+    dialog.prepare();
+    dialog.show();
+    dialog.findChild<QLineEdit*>("SolarDatePicker1")->setText("1403/07/01");
+    dialog.findChild<QLineEdit*>("SolarDatePicker2")->setText("1403/08/30");
+    dialog.findChild<QComboBox*>("ComboBox2")->setCurrentIndex(4);
+    RecordingPreview preview;
+    FormShowReportT& results = dialog.results();
+    results.setPreview(&preview);
+    int rowsAfterPreview = -1;
+    dialog.showResults = [&](FormShowReportT& shown) {
+        shown.show();
+        QCOMPARE(shown.rows().rowCount(), 4);
+        auto* search = shown.findChild<QLineEdit*>("Edit1");
+        QTest::keyClicks(search, "10");
+        QCOMPARE(shown.rows().rowCount(), 3);
+        QTest::keyClick(search, Qt::Key_2);
+        QCOMPARE(shown.rows().rowCount(), 1);
+        search->selectAll();
+        QTest::keyClick(search, Qt::Key_Backspace);
+        QCOMPARE(shown.rows().rowCount(), 4);
+        QTest::keyClicks(search, "10");
+        shown.findChild<QPushButton*>("SpeedButton1")->click();
+        // Back from the preview the grid shows every row of the criteria; the search text stays.
+        rowsAfterPreview = shown.rows().rowCount();
+        QCOMPARE(search->text(), QString("10"));
+        shown.hide();
+    };
+    dialog.findChild<QPushButton*>("SpeedButton5")->click();
+    QCOMPARE(rowsAfterPreview, 4);
+    QCOMPARE(preview.documents.size(), 1);
+    QCOMPARE(preview.zooms.first(), 100);
+    const QString text = pdftext::text(preview.documents.first());
+    for (const char* expected :
+         {"گزارش کارکرد", "کارکرد از تاریخ: 1403/07/01 تا تاریخ: 1403/08/30", "کد دستگاه", "تاریخ برگشت",
+          "رضا علی", "عباس", "علیرضا", "101", "102", "105", "350,000 تومان", "50,000 تومان", ":حمع کل"})
+        QVERIFY2(text.contains(QString::fromUtf8(expected)),
+                 qPrintable(QString::fromUtf8(expected) + " missing from:\n" + text));
+    QVERIFY2(!text.contains("مریم") && !text.contains("113"), qPrintable(text));
+    QCOMPARE(preview.documents.first().rows.size(), 3);
+    QCOMPARE(preview.documents.first().page.sizeMm(), QSizeF(297, 210));
+}
+
+void TestWorkReport::nameListsFilledFromTheJobs()
+{
+    TestEnv env;
+    addJobs(env);
+    addJob(env, {{"code", 106}, {"customer", " علی "}});
+    addJob(env, {{"code", 107}, {"customer", "  "}});
+    env.exec("insert into TableTamirkar(name) values ('سعید'), ('رضا')");
+    FormReportTamirat dialog(env.ctx);
+    dialog.prepare();
+    auto items = [](QComboBox* list) {
+        QStringList result;
+        for (int i = 0; i < list->count(); ++i)
+            result << list->itemText(i);
+        return result;
+    };
+    const QStringList customers = items(dialog.findChild<QComboBox*>("ComboBox3"));
+    QCOMPARE(customers.count("علی"), 2);
+    QCOMPARE(customers.size(), 6);
+    QCOMPARE(items(dialog.findChild<QComboBox*>("ComboBox4")), (QStringList{"رضا", "سعید"}));
+}
+
+QTEST_MAIN(TestWorkReport)
+#include "tst_workreport.moc"
