@@ -1,76 +1,187 @@
 #include "app/menu/mainmenu.h"
 
 #include "app/appcontext.h"
-#include "app/session.h"
+#include "app/menu/aboutscreen.h"
+#include "app/menu/exitdialog.h"
+#include "app/menu/menustrip.h"
+#include "app/screens.h"
+#include "app/users/userslist.h"
 
-#include <QCloseEvent>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
-#include <QWidget>
+#include <QTimer>
 
 namespace {
 
-// Closing the window leaves the program, as the exit dialog would.
-class StripWindow final : public QWidget
+QString icon(const char* name)
 {
-public:
-    explicit StripWindow(Session& session) : m_session(session) {}
-
-protected:
-    void closeEvent(QCloseEvent* event) override
-    {
-        event->accept();
-        m_session.quit();
-    }
-
-private:
-    Session& m_session;
-};
+    return QStringLiteral(":/menu/icons/%1.svg").arg(QLatin1String(name));
+}
 
 } // namespace
 
-// Until the menu strips exist, a plain window that names the fiscal year and leads back to the login.
 struct MainMenu::Strips
 {
+    Strips(AppContext& ctx, Session& session);
+
+    void switchTo(MenuStrip* strip);
+    // Opens a screen of another subsystem modally over the current strip;
+    // a screen no subsystem offers leaves the entry without effect.
+    std::function<void()> opener(const char* screen);
+    void buildMain();
+    void buildReports();
+    void buildOther();
+    void buildFactor();
+
     AppContext& ctx;
-    StripWindow window;
+    Session& session;
+    MenuStrip main;
+    MenuStrip reports;
+    MenuStrip other;
+    MenuStrip factor;
+    MenuStrip* current = &main;
+    QTimer updateTimer;
 };
 
-MainMenu::MainMenu(AppContext& ctx, Session& session) : m_strips(new Strips{ctx, StripWindow(session)})
+MainMenu::Strips::Strips(AppContext& ctx, Session& session)
+    : ctx(ctx), session(session), main(QStringLiteral("FormMain"), ctx.state),
+      reports(QStringLiteral("FormMain_nemodar"), ctx.state),
+      other(QStringLiteral("FormMain_Other"), ctx.state), factor(QStringLiteral("FormMain_Factor"), ctx.state)
 {
-    QWidget& window = m_strips->window;
-    window.setObjectName(QStringLiteral("FormMain"));
-    window.setLayoutDirection(Qt::RightToLeft);
-    window.resize(640, 200);
-    auto* layout = new QVBoxLayout(&window);
-    auto* note = new QLabel(&window);
-    note->setObjectName(QStringLiteral("LabelUser"));
-    note->setAlignment(Qt::AlignCenter);
-    auto* again = new QPushButton(QStringLiteral("ورود مجدد"), &window);
-    again->setObjectName(QStringLiteral("ButtonLogInAgain"));
-    QObject::connect(again, &QPushButton::clicked, &window, [&session] { session.logInAgain(); });
-    layout->addWidget(note);
-    layout->addWidget(again, 0, Qt::AlignCenter);
+    updateTimer.setObjectName(QStringLiteral("Timer1"));
+    updateTimer.setParent(&main);
+    updateTimer.setSingleShot(true);
+    updateTimer.setInterval(3000);
+    QObject::connect(&updateTimer, &QTimer::timeout, &main, opener("UpdateCheck"));
+    buildMain();
+    buildReports();
+    buildOther();
+    buildFactor();
+    // Closing a strip's window leaves the program as the exit dialog's leave button does.
+    for (MenuStrip* strip : {&main, &reports, &other, &factor})
+        QObject::connect(strip, &MenuStrip::closeRequested, strip,
+                         [this] { leaveProgram(this->ctx, this->session, current); });
 }
+
+void MainMenu::Strips::switchTo(MenuStrip* strip)
+{
+    current->hide();
+    current = strip;
+    current->show();
+    current->activateWindow();
+}
+
+std::function<void()> MainMenu::Strips::opener(const char* screen)
+{
+    const QString name = QLatin1String(screen);
+    return [this, name] { ctx.screens.open(name, ctx, current); };
+}
+
+void MainMenu::Strips::buildMain()
+{
+    main.addEntry(QStringLiteral("Image4"), QStringLiteral("تعمیرات"), icon("repairs"),
+                  QStringLiteral("Label1"), QStringLiteral("مدیریت تعمیرات"), opener("FormTamirat"));
+    main.addEntry(QStringLiteral("Image2"), QStringLiteral("گزارشات و نمودار"), icon("reports"),
+                  QStringLiteral("Label3"), QStringLiteral("گزارش و نمودار"), [this] { switchTo(&reports); });
+    main.addEntry(QStringLiteral("Image9"), QStringLiteral("مدیریت مشتریان"), icon("customers"),
+                  QStringLiteral("Label9"), QStringLiteral("مشتریان"), opener("FormTamirkaran"));
+    main.addEntry(QStringLiteral("Image10"), QStringLiteral("کاربران برنامه"), icon("users"),
+                  QStringLiteral("Label10"), QStringLiteral("کاربران"), [this] {
+                      UsersList list(ctx, current);
+                      list.exec();
+                  });
+    main.addEntry(QStringLiteral("Image11"), QStringLiteral("تنظیمات"), icon("settings"),
+                  QStringLiteral("Label11"), QStringLiteral("تنظیمات"), opener("FormSettings"));
+    main.addEntry(QStringLiteral("Image12"), QStringLiteral("بازگشت"), icon("info"),
+                  QStringLiteral("Label12"), QStringLiteral("درباره برنامه"), [this] {
+                      AboutScreen about(ctx, current);
+                      about.exec();
+                  });
+    // The other features hold the warehouse, which no other entry reaches, so
+    // this entry is a visible one of the strip.
+    main.addEntry(QStringLiteral("Image7"), QStringLiteral("سابر موارد"), icon("other"),
+                  QStringLiteral("Label7"), QStringLiteral("سایر امکانات"), [this] { switchTo(&other); });
+    main.addEntry(QStringLiteral("Image8"), QStringLiteral("خروج از برنامه"), icon("exit"),
+                  QStringLiteral("Label8"), QStringLiteral("خروج از برنامه"), [this] {
+                      ExitDialog exit(ctx, session, current);
+                      exit.exec();
+                  });
+    main.addParkedEntry(QStringLiteral("Image1"), QStringLiteral("خرید و فروش"),
+                        [this] { switchTo(&factor); });
+}
+
+void MainMenu::Strips::buildReports()
+{
+    reports.addEntry(QStringLiteral("Image4"), QStringLiteral("گزارش تعمیرات"), icon("workreport"),
+                     QStringLiteral("Label1"), QStringLiteral("گزارش کارکرد"), opener("FormReportTamirat"));
+    reports.addEntry(QStringLiteral("Image1"), QStringLiteral("گزارش بدهکاران"), icon("debtors"),
+                     QStringLiteral("Label2"), QStringLiteral("گزارش بدهکاران"), opener("DebtorsReport"));
+    reports.addEntry(QStringLiteral("Image2"), QStringLiteral("نمودار تعمیرات"), icon("chart"),
+                     QStringLiteral("Label3"), QStringLiteral("نمودار کارکرد"), opener("FormNemodar"));
+    reports.addEntry(QStringLiteral("Image3"), QStringLiteral("بازگشت"), icon("back"),
+                     QStringLiteral("Label4"), QStringLiteral("بازکشت به منو"), [this] { switchTo(&main); });
+}
+
+void MainMenu::Strips::buildOther()
+{
+    other.addEntry(QStringLiteral("Image4"), QStringLiteral("مدیریت مشتریان"), icon("customers"), QString(),
+                   QString(), opener("FormTamirkaran"));
+    other.addEntry(QStringLiteral("Image1"), QStringLiteral("مدیریت انبار"), icon("warehouse"), QString(),
+                   QString(), opener("Formgroupanbar"));
+    other.addEntry(QStringLiteral("Image2"), QStringLiteral("کاربران برنامه"), icon("users"), QString(),
+                   QString(), [] {});
+    other.addEntry(QStringLiteral("Image5"), QStringLiteral("تنظیمات"), icon("settings"), QString(),
+                   QString(), opener("FormSettings"));
+    other.addEntry(QStringLiteral("Image3"), QStringLiteral("بازگشت"), icon("back"), QString(), QString(),
+                   [this] { switchTo(&main); });
+}
+
+void MainMenu::Strips::buildFactor()
+{
+    struct InvoiceEntry
+    {
+        const char* image;
+        const char* hint;
+        const char* icon;
+        int invoiceType;
+    };
+    static const InvoiceEntry entries[] = {
+        {"Image4", "تعمیرات", "buy", 1},
+        {"Image1", "خرید و فروش", "buyreturn", 2},
+        {"Image2", "گزارشات و نمودار", "sell", 3},
+        {"Image3", "چک و بانک", "sellreturn", 4},
+    };
+    for (const InvoiceEntry& entry : entries) {
+        const int type = entry.invoiceType;
+        factor.addEntry(QLatin1String(entry.image), QString::fromUtf8(entry.hint), icon(entry.icon),
+                        QString(), QString(), [this, type, open = opener("FormFactor")] {
+                            ctx.state.InvoiceType = type;
+                            open();
+                        });
+    }
+    factor.addEntry(QStringLiteral("Image5"), QStringLiteral("انبار"), icon("back"), QString(), QString(),
+                    [this] { switchTo(&main); });
+}
+
+MainMenu::MainMenu(AppContext& ctx, Session& session) : m_strips(std::make_unique<Strips>(ctx, session))
+{}
 
 MainMenu::~MainMenu() = default;
 
 void MainMenu::show()
 {
-    m_strips->window.setWindowTitle(QStringLiteral("نرم افزار تعمیرات سال مالی ") +
-                                    m_strips->ctx.state.FiscalYear);
-    m_strips->window.findChild<QLabel*>(QStringLiteral("LabelUser"))
-        ->setText(QStringLiteral("کاربر: ") + m_strips->ctx.state.CurrentUserName);
-    m_strips->window.show();
+    m_strips->current->hide();
+    m_strips->current = &m_strips->main;
+    m_strips->main.show();
+    m_strips->main.activateWindow();
+    m_strips->updateTimer.start();
 }
 
 void MainMenu::hide()
 {
-    m_strips->window.hide();
+    m_strips->updateTimer.stop();
+    m_strips->current->hide();
 }
 
 QWidget* MainMenu::window() const
 {
-    return &m_strips->window;
+    return m_strips->current;
 }

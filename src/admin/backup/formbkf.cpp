@@ -1,0 +1,250 @@
+#include "admin/backup/formbkf.h"
+
+#include "app/appcontext.h"
+#include "app/messages.h"
+#include "app/rights.h"
+#include "data/database.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString NoSpace = QStringLiteral("فضای کافی برای ذخیره فایل پشتیبان وجود ندارد");
+const QString OperationFailed = QStringLiteral("خطا در عملیات بازیابی");
+
+template <typename T> T* named(T* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+} // namespace
+
+Formbkf::Formbkf(AppContext& ctx, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_ctx(ctx),
+      m_backupOption(named(new QRadioButton(QStringLiteral("پشتيبانگيري")), "RadioButton1")),
+      m_restoreOption(named(new QRadioButton(QStringLiteral("بازيابي")), "RadioButton2")),
+      m_drives(named(new QComboBox, "DriveComboBox1")), m_fileName(named(new QLabel, "Label1")),
+      m_gauge(named(new QProgressBar, "Gauge1")),
+      m_confirm(named(new QPushButton(QStringLiteral("تاييد")), "BitBtn2")),
+      m_cancel(named(new QPushButton(QStringLiteral("انصراف")), "BitBtn1"))
+{
+    setObjectName(QStringLiteral("Formbkf"));
+    setLayoutDirection(Qt::RightToLeft);
+    setModal(true);
+
+    auto* panel = new QFrame;
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setLineWidth(2);
+    (new QVBoxLayout(this))->addWidget(panel);
+    layout()->setContentsMargins(0, 0, 0, 0);
+
+    auto* options = new QHBoxLayout;
+    options->addWidget(m_backupOption);
+    options->addWidget(m_restoreOption);
+    options->addStretch();
+
+    auto* place = new QGroupBox(QStringLiteral("مکان فايل پشتيبان"));
+    auto* placeLayout = new QVBoxLayout(place);
+    placeLayout->addWidget(m_drives);
+    placeLayout->addWidget(m_fileName);
+    m_fileName->setLayoutDirection(Qt::LeftToRight);
+    m_fileName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_fileName->setTextFormat(Qt::PlainText);
+
+    m_gauge->setRange(0, 100);
+    m_gauge->setTextVisible(false);
+    m_gauge->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid #7a8ca5; background: white; }"
+                                          "QProgressBar::chunk { background: #1f5fbf; }"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_confirm);
+    buttons->addWidget(m_cancel);
+
+    auto* content = new QVBoxLayout(panel);
+    content->addLayout(options);
+    content->addWidget(place);
+    content->addWidget(m_gauge);
+    content->addLayout(buttons);
+    setMinimumWidth(380);
+
+    for (QWidget* control :
+         {static_cast<QWidget*>(m_backupOption), static_cast<QWidget*>(m_restoreOption),
+          static_cast<QWidget*>(m_drives), static_cast<QWidget*>(m_confirm), static_cast<QWidget*>(m_cancel)})
+        control->installEventFilter(this);
+    connect(m_drives, &QComboBox::currentIndexChanged, this, &Formbkf::DriveComboBox1Change);
+    connect(m_confirm, &QPushButton::clicked, this, &Formbkf::BitBtn2Click);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setDrives(writableDrives());
+}
+
+void Formbkf::setDrives(const QVector<Drive>& drives)
+{
+    m_drives->clear();
+    for (const Drive& drive : drives)
+        m_drives->addItem(drive.label, drive.root);
+    DriveComboBox1Change();
+}
+
+void Formbkf::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void Formbkf::FormActivate()
+{
+    m_ctx.db.close();
+    m_gauge->setRange(0, 100);
+    m_gauge->setValue(0);
+    applyRights(this, m_ctx.state.Rights);
+    m_backupOption->setEnabled(m_ctx.state.CanBackup);
+    m_restoreOption->setEnabled(m_ctx.state.CanRestore);
+    if (m_backupOption->isEnabled())
+        m_backupOption->setFocus();
+    else if (m_restoreOption->isEnabled())
+        m_restoreOption->setFocus();
+    DriveComboBox1Change();
+}
+
+void Formbkf::DriveComboBox1Change()
+{
+    const QString root = m_drives->currentData().toString();
+    m_fileName->setText(root.isEmpty() ? QString()
+                                       : QDir::toNativeSeparators(
+                                             BackupService::driveYearFile(root, m_ctx.state.FiscalYear)));
+}
+
+void Formbkf::BitBtn2Click()
+{
+    m_gauge->setRange(0, 100);
+    m_gauge->setValue(0);
+    const bool backup = m_backupOption->isChecked() && m_backupOption->isEnabled();
+    const bool restore = m_restoreOption->isChecked() && m_restoreOption->isEnabled();
+    if (!backup && !restore)
+        return;
+    const QString root = m_drives->currentData().toString();
+    if (root.isEmpty()) {
+        m_ctx.messages.show(QStringLiteral("درایوی برای فایل پشتیبان انتخاب نشده است"),
+                            Messages::Icon::Warning);
+        return;
+    }
+    BackupService service(m_ctx.db, m_ctx.state);
+    if (m_freeSpace)
+        service.setFreeSpace(m_freeSpace);
+    service.setProgress([this](qint64 value, qint64 maximum) { showProgress(value, maximum); });
+    if (backup)
+        runBackup(service, root);
+    else
+        runRestore(service, root);
+}
+
+void Formbkf::runBackup(BackupService& service, const QString& driveRoot)
+{
+    if (!m_ctx.messages.ask(QStringLiteral("آیا میخواهید از اطلاعات امسال پشتیبان تهیه کنید؟"),
+                            Messages::Icon::Information))
+        return;
+    switch (service.backup(driveRoot)) {
+    case BackupService::Result::Done:
+        accept();
+        break;
+    case BackupService::Result::NoSpaceForYear:
+        m_ctx.messages.show(NoSpace, Messages::Icon::Warning);
+        break;
+    case BackupService::Result::NoSpaceForCommon:
+        m_ctx.messages.show(NoSpace, Messages::Icon::Warning);
+        accept();
+        break;
+    case BackupService::Result::BackupMissing:
+    case BackupService::Result::Failed:
+        failed(service);
+        break;
+    }
+}
+
+void Formbkf::runRestore(BackupService& service, const QString& driveRoot)
+{
+    if (!m_ctx.messages.ask(
+            QStringLiteral(
+                "آیا میخواهید بازیابی اطلاعات انجام دهید.با این کار اطلاعات فعلی از بین میرود ادامه میدهید؟"),
+            Messages::Icon::Information))
+        return;
+    switch (service.restore(driveRoot)) {
+    case BackupService::Result::Done:
+        accept();
+        break;
+    case BackupService::Result::BackupMissing:
+        m_ctx.messages.show(QStringLiteral("فایل پشتیبان پیدا نشد"), Messages::Icon::Warning);
+        break;
+    case BackupService::Result::NoSpaceForYear:
+    case BackupService::Result::NoSpaceForCommon:
+    case BackupService::Result::Failed:
+        failed(service);
+        break;
+    }
+}
+
+void Formbkf::failed(const BackupService& service)
+{
+    qWarning("backup or restore failed: %s", qPrintable(service.lastError()));
+    m_ctx.messages.show(OperationFailed, Messages::Icon::Error);
+}
+
+// The gauge is a percentage of the whole operation, or the bytes of a copy
+// against the file's size; sizes beyond its range are scaled down.
+void Formbkf::showProgress(qint64 value, qint64 maximum)
+{
+    int shift = 0;
+    while ((maximum >> shift) > std::numeric_limits<int>::max())
+        ++shift;
+    m_gauge->setRange(0, int(maximum >> shift));
+    m_gauge->setValue(int(value >> shift));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool Formbkf::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn && (watched == m_backupOption || watched == m_restoreOption))
+        static_cast<QRadioButton*>(watched)->setChecked(true);
+    if (event->type() == QEvent::KeyPress && keyPressed(watched, static_cast<QKeyEvent*>(event)->key()))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+// Enter walks forward from an option to the drive list and on to "تاييد";
+// Ctrl walks one step back.
+bool Formbkf::keyPressed(QObject* watched, int key)
+{
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (enter && (watched == m_backupOption || watched == m_restoreOption)) {
+        m_drives->setFocus();
+        return true;
+    }
+    if (enter && watched == m_drives) {
+        DriveComboBox1Change();
+        m_confirm->setFocus();
+        return true;
+    }
+    if (key != Qt::Key_Control)
+        return false;
+    if (watched == m_cancel)
+        m_confirm->setFocus();
+    else if (watched == m_confirm)
+        m_drives->setFocus();
+    else if (watched == m_drives)
+        (m_backupOption->isChecked() ? m_backupOption : m_restoreOption)->setFocus();
+    else
+        return false;
+    return true;
+}

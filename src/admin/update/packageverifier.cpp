@@ -1,0 +1,24 @@
+#include "admin/update/packageverifier.h"
+
+#include "core/ed25519.h"
+
+#include <QFile>
+
+PackageVerifier::PackageVerifier(const QString& publicKeyBase64)
+{
+    const auto decoded = QByteArray::fromBase64Encoding(publicKeyBase64.trimmed().toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (decoded && decoded.decoded.size() == 32)
+        m_publicKey = decoded.decoded;
+}
+
+bool PackageVerifier::verify(const QByteArray& package, const QByteArray& signature) const
+{
+    return hasKey() && verifyEd25519(m_publicKey, package, signature);
+}
+
+bool PackageVerifier::verifyFile(const QString& packagePath, const QByteArray& signature) const
+{
+    QFile package(packagePath);
+    return hasKey() && package.open(QIODevice::ReadOnly) && verify(package.readAll(), signature);
+}

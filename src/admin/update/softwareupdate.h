@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QNetworkAccessManager>
+#include <QString>
+#include <functional>
+#include <memory>
+
+struct AppContext;
+class UpdateWaitWindow;
+class QWidget;
+
+// The update after login: asks the server for its version, offers a different
+// one, downloads the package and its signature, extracts a verified package
+// into "Update" in the program folder and starts the installer script.
+// Addresses and key come from the configuration ("Update/VersionUrl",
+// "Update/PackageUrl", "Update/PublicKey"); without them nothing is checked.
+class SoftwareUpdate
+{
+public:
+    // Starts the installer script apart from this program; true when it started.
+    using Launcher = std::function<bool(const QString& script, const QString& programFolder)>;
+
+    SoftwareUpdate(AppContext& ctx, QString programFolder, QWidget* parent = nullptr);
+    ~SoftwareUpdate();
+
+    void setLauncher(Launcher launcher) { m_launcher = std::move(launcher); }
+
+    // The check and the offer. Every failure after the offer is absorbed
+    // without a message: nothing is installed and the next login offers again.
+    void update_software();
+
+    QString packagePath() const;
+    QString updateFolder() const;
+
+private:
+    // Downloads the package under the please-wait window and installs it.
+    void ReciveUpdate();
+    // Verifies and extracts the package, writes and starts the installer.
+    void EndUpdate();
+    bool canInstall() const;
+
+    AppContext& m_ctx;
+    QString m_programFolder;
+    QWidget* m_parent;
+    Launcher m_launcher;
+    QNetworkAccessManager m_network;
+    // Shown from the start of the download until the package is installed or given up.
+    std::unique_ptr<UpdateWaitWindow> m_wait;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QIcon>
+
+// The picture of a strip entry: an icon scaled into the space the strip can
+// give it, with its hint. Disabled (by a right) it is drawn grey and takes no click.
+class EntryPicture : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    EntryPicture(const QString& name, const QString& hint, const QString& iconPath,
+                 QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QIcon m_icon;
+};
+
+// The yellow caption under a picture; it answers a click like its picture.
+class EntryCaption : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    EntryCaption(const QString& name, const QString& text, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

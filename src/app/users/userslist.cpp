@@ -1,0 +1,189 @@
+#include "app/users/userslist.h"
+
+#include "app/appcontext.h"
+#include "app/input/fields.h"
+#include "app/menu/menuresources.h"
+#include "app/menu/picturebutton.h"
+#include "app/messages.h"
+#include "app/rights.h"
+#include "app/users/userdialog.h"
+#include "data/sql.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+class EnterToGrid : public QObject
+{
+public:
+    EnterToGrid(QWidget* grid, QObject* parent) : QObject(parent), m_grid(grid) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        m_grid->setFocus();
+        return true;
+    }
+
+private:
+    QWidget* m_grid;
+};
+
+} // namespace
+
+UsersList::UsersList(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx), m_users(ctx)
+{
+    loadMenuPictures();
+    setObjectName(QStringLiteral("FormUsersAccount"));
+    setWindowTitle(QStringLiteral("مدیریت کابران"));
+    setLayoutDirection(Qt::RightToLeft);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    resize(860, 480);
+
+    m_search = new LatinEdit(this);
+    m_search->setObjectName(QStringLiteral("Edit1"));
+    m_add = pictureButton(QStringLiteral("SpeedButton1"), QStringLiteral("کاربر جدید"),
+                          QStringLiteral(":/menu/icons/useradd.svg"), QSize(32, 32), this);
+    auto* edit = pictureButton(QStringLiteral("SpeedButton2"), QStringLiteral("ویرایش کاربر"),
+                               QStringLiteral(":/menu/icons/useredit.svg"), QSize(32, 32), this);
+    auto* remove = pictureButton(QStringLiteral("SpeedButton3"), QStringLiteral("حذف کاربر"),
+                                 QStringLiteral(":/menu/icons/userdelete.svg"), QSize(32, 32), this);
+
+    m_model = new QStandardItemModel(this);
+    m_model->setHorizontalHeaderLabels(
+        {QStringLiteral("نام کاربر"), QStringLiteral("نوع کاربر"), QStringLiteral("توضیحات")});
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setModel(m_model);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setAlternatingRowColors(true);
+    m_search->installEventFilter(new EnterToGrid(m_grid, this));
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(m_add);
+    bar->addWidget(edit);
+    bar->addWidget(remove);
+    bar->addStretch(1);
+    bar->addWidget(new QLabel(QStringLiteral("جستجو:"), this));
+    bar->addWidget(m_search);
+    for (QToolButton* button : {m_add, edit, remove})
+        button->setAutoRaise(true);
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(bar);
+    page->addWidget(m_grid);
+
+    openDialog = [this](UsersService::EditMode mode, qint64 id) {
+        UserDialog dialog(m_ctx, mode, id, this);
+        dialog.exec();
+    };
+    connect(m_search, &QLineEdit::textEdited, this, &UsersList::search);
+    connect(m_add, &QToolButton::clicked, this, &UsersList::addUser);
+    connect(edit, &QToolButton::clicked, this, &UsersList::editUser);
+    connect(remove, &QToolButton::clicked, this, &UsersList::deleteUser);
+    connect(m_grid, &QTableView::doubleClicked, this, &UsersList::editUser);
+}
+
+void UsersList::showEvent(QShowEvent* event)
+{
+    if (const std::optional<bool> mayAdd = m_users.mayAddUsers())
+        m_add->setEnabled(*mayAdd);
+    viewList();
+    m_search->clear();
+    m_grid->setColumnWidth(0, 130);
+    m_grid->setColumnWidth(1, 130);
+    m_grid->setColumnWidth(2, 550);
+    applyRights(this, m_ctx.state.Rights);
+    QDialog::showEvent(event);
+}
+
+void UsersList::viewList()
+{
+    guarded([this] { fillGrid(m_users.list()); });
+}
+
+void UsersList::search()
+{
+    guarded([this] {
+        if (const auto found = m_users.search(m_search->text()))
+            fillGrid(*found);
+    });
+}
+
+void UsersList::fillGrid(const QVector<UserListRow>& rows)
+{
+    m_rows = rows;
+    m_model->removeRows(0, m_model->rowCount());
+    for (const UserListRow& row : rows)
+        m_model->appendRow(
+            {new QStandardItem(row.usern), new QStandardItem(row.userType), new QStandardItem(row.descr)});
+    moveTo(0);
+}
+
+void UsersList::moveTo(int row)
+{
+    if (row >= 0 && row < m_rows.size())
+        m_grid->selectionModel()->setCurrentIndex(
+            m_model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+int UsersList::currentRow() const
+{
+    return m_rows.isEmpty() ? -1 : m_grid->currentIndex().row();
+}
+
+void UsersList::addUser()
+{
+    if (!m_add->isEnabled())
+        return;
+    openDialog(UsersService::EditMode::Add, 0);
+    viewList();
+}
+
+void UsersList::editUser()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    openDialog(UsersService::EditMode::Edit, m_rows.at(row).id);
+    viewList();
+    moveTo(row);
+}
+
+void UsersList::deleteUser()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    guarded([&] {
+        if (!m_users.remove(m_rows.at(row)))
+            return;
+        fillGrid(m_users.list());
+        moveTo(row - 1);
+    });
+}
+
+void UsersList::guarded(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const DbError&) {
+        m_ctx.messages.show(QStringLiteral("خواندن یا نوشتن اطلاعات کاربران انجام نشد"),
+                            Messages::Icon::Error);
+    }
+}

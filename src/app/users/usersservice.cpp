@@ -1,0 +1,189 @@
+#include "app/users/usersservice.h"
+
+#include "app/appcontext.h"
+#include "app/messages.h"
+#include "app/rights.h"
+#include "data/database.h"
+#include "data/passwordverifier.h"
+#include "data/sql.h"
+
+namespace {
+
+const QString kUserType = QStringLiteral("user");
+const QString kListColumns = QStringLiteral("select id, Usern, UserType, Descr from UsersAccount");
+
+QVector<UserListRow> readRows(QSqlQuery query)
+{
+    QVector<UserListRow> rows;
+    while (query.next())
+        rows.append({columnInt(query, QStringLiteral("id")), columnText(query, QStringLiteral("Usern")),
+                     columnText(query, QStringLiteral("UserType")),
+                     columnText(query, QStringLiteral("Descr"))});
+    return rows;
+}
+
+QString rightColumn(int index)
+{
+    return QStringLiteral("chk%1").arg(index + 1);
+}
+
+} // namespace
+
+UsersService::UsersService(AppContext& ctx) : m_ctx(ctx)
+{}
+
+bool UsersService::isRestricted() const
+{
+    return m_ctx.state.CurrentUserType == kUserType;
+}
+
+std::optional<bool> UsersService::mayAddUsers() const
+{
+    if (m_ctx.state.CurrentUserType == QLatin1String("admin"))
+        return true;
+    if (isRestricted())
+        return false;
+    return std::nullopt;
+}
+
+QVector<UserListRow> UsersService::list() const
+{
+    if (isRestricted())
+        return readRows(runSql(m_ctx.db.handle(),
+                               kListColumns + QStringLiteral(" where Usern = :p1 order by id"),
+                               {{QStringLiteral("p1"), m_ctx.state.CurrentUserName}}));
+    return readRows(runSql(m_ctx.db.handle(), kListColumns + QStringLiteral(" order by id")));
+}
+
+std::optional<QVector<UserListRow>> UsersService::search(const QString& typed) const
+{
+    if (isRestricted())
+        return std::nullopt;
+    const QString pattern = QLatin1Char('%') + likeLiteral(typed.trimmed()) + QLatin1Char('%');
+    return readRows(runSql(m_ctx.db.handle(),
+                           kListColumns + QStringLiteral(" where Usern like :p1 escape '\\' order by Usern"),
+                           {{QStringLiteral("p1"), pattern}}));
+}
+
+std::optional<UserRecord> UsersService::load(qint64 id) const
+{
+    QSqlQuery row = runSql(m_ctx.db.handle(), QStringLiteral("select * from UsersAccount where id = :p1"),
+                           {{QStringLiteral("p1"), id}});
+    if (!row.next())
+        return std::nullopt;
+    UserRecord record;
+    record.usern = columnText(row, QStringLiteral("Usern"));
+    record.userType = columnText(row, QStringLiteral("UserType"));
+    record.descr = columnText(row, QStringLiteral("Descr"));
+    record.rights = rightsOf(row);
+    return record;
+}
+
+bool UsersService::remove(const UserListRow& row)
+{
+    if (isOwnRow(row.usern)) {
+        m_ctx.messages.show(QStringLiteral("کاربر گرامی شما قادر به حذف نام کاربری خودتان نمیباشید"));
+        return false;
+    }
+    if (isRestricted())
+        return false;
+    if (!m_ctx.messages.ask(QStringLiteral("آیا میخواهید این اطلاعات را حذف کنید؟"), Messages::Icon::Error))
+        return false;
+    runSql(m_ctx.db.handle(), QStringLiteral("delete from UsersAccount where id = :p1"),
+           {{QStringLiteral("p1"), row.id}});
+    return true;
+}
+
+bool UsersService::save(EditMode mode, qint64 editedId, const UserRecord& record)
+{
+    // The add button is off for a "user"; the rule holds here too.
+    if (mode == EditMode::Add && isRestricted())
+        return false;
+    const QString usern = record.usern.trimmed();
+    const QString password = record.password.trimmed();
+    if (usern.isEmpty() || (mode == EditMode::Add && password.isEmpty())) {
+        m_ctx.messages.show(QStringLiteral("لطفا اطلاعات  را تکمیل کنید"));
+        return false;
+    }
+    if (!password.isEmpty() && password.size() < 4) {
+        m_ctx.messages.show(QStringLiteral("کلمه عبور نباید کمتر از 4 کاراکتر باشد"));
+        return false;
+    }
+    if (mode == EditMode::Add) {
+        // Usern is stored without regard to letter case, so "Ali" finds "ali".
+        if (scalar(m_ctx.db.handle(), QStringLiteral("select id from UsersAccount where Usern = :p1"),
+                   {{QStringLiteral("p1"), usern}})
+                .isValid()) {
+            m_ctx.messages.show(QStringLiteral("این نام کاربر تکراری می باشد"));
+            return false;
+        }
+        insert(record);
+    } else {
+        update(editedId, record);
+    }
+    reapplyOwnRights();
+    return true;
+}
+
+bool UsersService::isOwnRow(const QString& usern) const
+{
+    return usern.compare(m_ctx.state.CurrentUserName, Qt::CaseInsensitive) == 0;
+}
+
+void UsersService::insert(const UserRecord& record)
+{
+    QStringList columns{QStringLiteral("Usern"), QStringLiteral("Passwd"), QStringLiteral("UserType"),
+                        QStringLiteral("Descr")};
+    QVariantMap values{{QStringLiteral("Usern"), record.usern.trimmed()},
+                       {QStringLiteral("Passwd"), password::makeVerifier(record.password.trimmed())},
+                       {QStringLiteral("UserType"), record.userType},
+                       {QStringLiteral("Descr"), record.descr.trimmed()}};
+    for (int i = 0; i < 20; ++i) {
+        columns.append(rightColumn(i));
+        values.insert(rightColumn(i), record.rights[size_t(i)] ? 1 : 0);
+    }
+    runSql(m_ctx.db.handle(),
+           QStringLiteral("insert into UsersAccount (%1) values (:%2)")
+               .arg(columns.join(QStringLiteral(", ")), columns.join(QStringLiteral(", :"))),
+           values);
+}
+
+void UsersService::update(qint64 id, const UserRecord& record)
+{
+    QStringList assignments;
+    QVariantMap values{{QStringLiteral("id"), id}};
+    const QString password = record.password.trimmed();
+    if (!password.isEmpty()) {
+        assignments.append(QStringLiteral("Passwd = :Passwd"));
+        values.insert(QStringLiteral("Passwd"), password::makeVerifier(password));
+    }
+    // A "user" changes only their own password; the rights and the description stay the admin's.
+    if (isRestricted()) {
+        if (assignments.isEmpty() || !isOwnRow(record.usern))
+            return;
+        values.insert(QStringLiteral("own"), m_ctx.state.CurrentUserName);
+    } else {
+        assignments.append(QStringLiteral("Descr = :Descr"));
+        values.insert(QStringLiteral("Descr"), record.descr.trimmed());
+        for (int i = 0; i < 20; ++i) {
+            assignments.append(QStringLiteral("%1 = :%1").arg(rightColumn(i)));
+            values.insert(rightColumn(i), record.rights[size_t(i)] ? 1 : 0);
+        }
+    }
+    QString sql = QStringLiteral("update UsersAccount set %1 where id = :id").arg(assignments.join(", "));
+    if (isRestricted())
+        sql += QStringLiteral(" and Usern = :own");
+    runSql(m_ctx.db.handle(), sql, values);
+}
+
+void UsersService::reapplyOwnRights()
+{
+    const QVariantMap own{{QStringLiteral("p1"), m_ctx.state.CurrentUserName}};
+    if (scalar(m_ctx.db.handle(), QStringLiteral("select count(*) from UsersAccount where Usern = :p1"), own)
+            .toInt() != 1)
+        return;
+    QSqlQuery row =
+        runSql(m_ctx.db.handle(), QStringLiteral("select * from UsersAccount where Usern = :p1"), own);
+    row.next();
+    user_access(m_ctx.state, row);
+}

@@ -1,0 +1,246 @@
+#include "admin/update/softwareupdate.h"
+#include "localhttpserver.h"
+#include "testenv.h"
+#include "testfiles.h"
+#include "updatefixtures.h"
+
+#include <QApplication>
+#include <QtTest>
+
+namespace {
+
+const QString Offer = QStringLiteral("نسخه برنامه شما قدیمی می باشد آیا مایل به اپدیت می باشید؟");
+const QString StartAgain = QStringLiteral("لطفا برنامه را مچددا اجرا کنید");
+const QString VersionPath = QStringLiteral("/update/nurvex.txt");
+const QString PackagePath = QStringLiteral("/update/Nurvex.zip");
+const QString SignaturePath = QStringLiteral("/update/Nurvex.zip.sig");
+
+bool anyPleaseWaitShown()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == "Formpleasewait" && window->isVisible())
+            return true;
+    return false;
+}
+
+} // namespace
+
+class TestUpdateCheck : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void versionDecidesTheOffer_data();
+    void versionDecidesTheOffer();
+    void unreachableServerIsSilent_data();
+    void unreachableServerIsSilent();
+    void nothingIsAskedWithoutAPlaceOrAKey_data();
+    void nothingIsAskedWithoutAPlaceOrAKey();
+    void acceptedUpdateLandsAndStartsTheInstaller();
+    void refusedPackagesInstallNothing_data();
+    void refusedPackagesInstallNothing();
+
+private:
+    void run();
+    QString program(const QString& relative = {}) const { return QDir(m_program->path()).filePath(relative); }
+
+    std::unique_ptr<TestEnv> m_env;
+    std::unique_ptr<QTemporaryDir> m_program;
+    std::unique_ptr<LocalHttpServer> m_server;
+    std::unique_ptr<TestSigningKey> m_key;
+    QStringList m_launched;
+    bool m_waitShownDuringDownload = false;
+};
+
+void TestUpdateCheck::init()
+{
+    m_env.reset();
+    m_env = std::make_unique<TestEnv>();
+    m_env->state.ProgramVersion = QStringLiteral("1403.08.18");
+    m_program = std::make_unique<QTemporaryDir>();
+    m_server = std::make_unique<LocalHttpServer>();
+    m_key = std::make_unique<TestSigningKey>();
+    m_launched.clear();
+    m_waitShownDuringDownload = false;
+    m_server->onRequest = [this](const QString& path) {
+        if (path == PackagePath)
+            m_waitShownDuringDownload = anyPleaseWaitShown();
+    };
+    m_env->config.set("Update/VersionUrl", m_server->url(VersionPath).toString());
+    m_env->config.set("Update/PackageUrl", m_server->url(PackagePath).toString());
+    m_env->config.set("Update/PublicKey", m_key->publicKeyBase64());
+    m_server->serve(VersionPath, "1403.09.01\n");
+    const QByteArray package = makeZip({{"nurvex", "new program", ZipEntry::Executable},
+                                        {"lib/plugins/a.so", "plugin"},
+                                        {"share/empty/", {}, ZipEntry::Folder}});
+    m_server->serve(PackagePath, package);
+    m_server->serve(SignaturePath, m_key->sign(package));
+}
+
+void TestUpdateCheck::run()
+{
+    SoftwareUpdate update(m_env->ctx, m_program->path());
+    update.setLauncher([this](const QString& script, const QString& folder) {
+        m_launched << script << folder;
+        return true;
+    });
+    update.update_software();
+}
+
+void TestUpdateCheck::versionDecidesTheOffer_data()
+{
+    QTest::addColumn<QByteArray>("serverVersion");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("same") << QByteArray("1403.08.18") << false;
+    QTest::newRow("same with spaces and a line break") << QByteArray("  1403.08.18 \r\n") << false;
+    QTest::newRow("newer") << QByteArray("1403.09.01") << true;
+    QTest::newRow("older") << QByteArray("1402.12.29\n") << true;
+    QTest::newRow("same date written otherwise") << QByteArray("1403.8.18") << true;
+}
+
+void TestUpdateCheck::versionDecidesTheOffer()
+{
+    QFETCH(QByteArray, serverVersion);
+    QFETCH(bool, offered);
+    m_server->serve(VersionPath, serverVersion);
+    QVERIFY(QFile(program("Nurvex.zip")).open(QIODevice::WriteOnly)); // left by an earlier download
+    m_env->messages.answers = {false};
+
+    run();
+
+    QCOMPARE(m_env->messages.asked, offered ? QStringList({Offer}) : QStringList());
+    QCOMPARE(m_env->messages.shown, QStringList());
+    QCOMPARE(m_server->requests, QStringList({VersionPath}));
+    QCOMPARE(fileTree(program()), offered ? QStringList({"Update/"}) : QStringList({"Nurvex.zip"}));
+    QVERIFY(m_launched.isEmpty());
+}
+
+void TestUpdateCheck::unreachableServerIsSilent_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("no server") << "closed";
+    QTest::newRow("no version file") << "404";
+    QTest::newRow("address that is not a URL") << "garbage";
+    QTest::newRow("address that is not on the web") << "file";
+}
+
+void TestUpdateCheck::unreachableServerIsSilent()
+{
+    QFETCH(QString, how);
+    if (how == "closed")
+        m_server->close();
+    else if (how == "404")
+        m_server->remove(VersionPath);
+    else if (how == "file")
+        m_env->config.set("Update/VersionUrl",
+                          QUrl::fromLocalFile(writeFileBytes(program("v.txt"), "9")).toString());
+    else
+        m_env->config.set("Update/VersionUrl", "::not a url::");
+    m_env->messages.answers = {true};
+
+    run();
+
+    QCOMPARE(m_env->messages.asked, QStringList());
+    QCOMPARE(m_env->messages.shown, QStringList());
+    QCOMPARE(fileTree(program()), how == "file" ? QStringList({"v.txt"}) : QStringList());
+    QVERIFY(m_launched.isEmpty());
+}
+
+void TestUpdateCheck::nothingIsAskedWithoutAPlaceOrAKey_data()
+{
+    QTest::addColumn<QString>("missing");
+    QTest::newRow("program folder") << "folder";
+    QTest::newRow("public key") << "key";
+    QTest::newRow("package address") << "package";
+}
+
+// A program folder that cannot be written (a system-wide install) or an
+// update that could not be checked is never offered, and the server is not asked.
+void TestUpdateCheck::nothingIsAskedWithoutAPlaceOrAKey()
+{
+    QFETCH(QString, missing);
+    if (missing == "folder")
+        m_program->remove();
+    else if (missing == "key")
+        m_env->config.set("Update/PublicKey", "");
+    else
+        m_env->config.set("Update/PackageUrl", "");
+    m_env->messages.answers = {true};
+
+    run();
+
+    QCOMPARE(m_env->messages.asked, QStringList());
+    QCOMPARE(m_server->requests, QStringList());
+}
+
+void TestUpdateCheck::acceptedUpdateLandsAndStartsTheInstaller()
+{
+    QVERIFY(QDir().mkpath(program("Update/from an earlier attempt")));
+    m_env->messages.answers = {true};
+
+    run();
+
+    QCOMPARE(m_env->messages.asked, QStringList({Offer}));
+    QCOMPARE(m_env->messages.shown, QStringList({StartAgain}));
+    QCOMPARE(m_server->requests, QStringList({VersionPath, PackagePath, SignaturePath}));
+    QVERIFY2(m_waitShownDuringDownload, "the please-wait window shows during the download");
+    QVERIFY2(!anyPleaseWaitShown(), "and is gone afterwards");
+    QCOMPARE(fileTree(program("Update")),
+             QStringList({"lib/", "lib/plugins/", "lib/plugins/a.so", "nurvex", "share/", "share/empty/"}));
+    QVERIFY(QFileInfo(program("Update/nurvex")).isExecutable());
+    QCOMPARE(m_launched, QStringList({program("upd.sh"), m_program->path()}));
+    QFile script(program("upd.sh"));
+    QVERIFY(script.open(QIODevice::ReadOnly));
+    QVERIFY(
+        script.readAll().contains("kill " + QByteArray::number(QCoreApplication::applicationPid()) + " "));
+}
+
+void TestUpdateCheck::refusedPackagesInstallNothing_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("signed by someone else") << "stranger";
+    QTest::newRow("no signature published") << "nosig";
+    QTest::newRow("package altered after signing") << "altered";
+    QTest::newRow("no package") << "nopackage";
+    QTest::newRow("signed package with ../x") << "../x";
+    QTest::newRow("signed package with an absolute path") << "/tmp/nurvex-update-escaped";
+    QTest::newRow("signed package that is not a zip") << "notzip";
+}
+
+void TestUpdateCheck::refusedPackagesInstallNothing()
+{
+    QFETCH(QString, fault);
+    const TestSigningKey stranger;
+    const QByteArray package = makeZip({{"nurvex", "new program"}});
+    m_server->serve(PackagePath, package);
+    if (fault == "stranger") {
+        m_server->serve(SignaturePath, stranger.sign(package));
+    } else if (fault == "nosig") {
+        m_server->remove(SignaturePath);
+    } else if (fault == "altered") {
+        m_server->serve(SignaturePath, m_key->sign(package));
+        m_server->serve(PackagePath, makeZip({{"nurvex", "other program"}}));
+    } else if (fault == "nopackage") {
+        m_server->remove(PackagePath);
+    } else {
+        const QByteArray bad = fault == "notzip" ? QByteArray("PK but not really")
+                                                 : makeZip({{"nurvex", "new program"}, {fault, "escaped"}});
+        m_server->serve(PackagePath, bad);
+        m_server->serve(SignaturePath, m_key->sign(bad));
+    }
+    m_env->messages.answers = {true};
+
+    run();
+
+    QCOMPARE(m_env->messages.asked, QStringList({Offer}));
+    QCOMPARE(m_env->messages.shown, QStringList());
+    QVERIFY(m_launched.isEmpty());
+    QCOMPARE(fileTree(program("Update")), QStringList());
+    QVERIFY(!QFileInfo::exists(program("upd.sh")));
+    QVERIFY(!QFileInfo::exists(QDir(m_program->path()).filePath("../x")));
+    QVERIFY(!QFileInfo::exists("/tmp/nurvex-update-escaped"));
+    QVERIFY(!anyPleaseWaitShown());
+}
+
+QTEST_MAIN(TestUpdateCheck)
+#include "tst_updatecheck.moc"

@@ -1,0 +1,169 @@
+#include "app/menu/aboutscreen.h"
+#include "app/menu/exitdialog.h"
+#include "app/menu/pleasewait.h"
+#include "menufixture.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QScreen>
+#include <QtTest>
+
+class TestMenuDialogs : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void leavingOffersBackupOnlyWithARight_data();
+    void leavingOffersBackupOnlyWithARight();
+    void logInAgainLeavesWithoutBackup();
+    void aboutShowsConfiguredDetails_data();
+    void aboutShowsConfiguredDetails();
+    void aboutClosesOnClickButOpensTheWebLink();
+    void aboutOpensOnlyWebAddresses_data();
+    void aboutOpensOnlyWebAddresses();
+    void pleaseWaitShowsAtOnceInTheMiddle();
+};
+
+void TestMenuDialogs::leavingOffersBackupOnlyWithARight_data()
+{
+    QTest::addColumn<bool>("canBackup");
+    QTest::addColumn<bool>("canRestore");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("neither") << false << false << QStringList{"quit"};
+    QTest::newRow("backup") << true << false << QStringList{"Formbkf", "quit"};
+    QTest::newRow("restore") << false << true << QStringList{"Formbkf", "quit"};
+    QTest::newRow("both") << true << true << QStringList{"Formbkf", "quit"};
+}
+
+void TestMenuDialogs::leavingOffersBackupOnlyWithARight()
+{
+    QFETCH(bool, canBackup);
+    QFETCH(bool, canRestore);
+    QFETCH(QStringList, expected);
+    MenuEnv menu;
+    menu.env.state.CanBackup = canBackup;
+    menu.env.state.CanRestore = canRestore;
+    ExitDialog exit(menu.env.ctx, menu.session);
+    QCOMPARE(exit.windowTitle(), QStringLiteral("خروج از برنامه"));
+    exit.show();
+    QTest::mouseClick(exit.findChild<QAbstractButton*>("SpeedButton1"), Qt::LeftButton);
+    QCOMPARE(menu.log, expected);
+    QVERIFY(!exit.isVisible());
+}
+
+void TestMenuDialogs::logInAgainLeavesWithoutBackup()
+{
+    MenuEnv menu;
+    menu.env.state.CanBackup = true;
+    ExitDialog exit(menu.env.ctx, menu.session);
+    exit.show();
+    QTest::mouseClick(exit.findChild<QAbstractButton*>("SpeedButton2"), Qt::LeftButton);
+    QCOMPARE(menu.log, QStringList{"logInAgain"});
+    QVERIFY(!exit.isVisible());
+}
+
+void TestMenuDialogs::aboutShowsConfiguredDetails_data()
+{
+    QTest::addColumn<QString>("credit");
+    QTest::addColumn<QString>("web");
+    QTest::addColumn<QString>("phone");
+    QTest::newRow("all") << "طراحی: گروه نمونه"
+                         << "https://example.org"
+                         << "021-5555";
+    QTest::newRow("none") << ""
+                          << ""
+                          << "";
+    QTest::newRow("phone only") << ""
+                                << ""
+                                << "021-5555";
+}
+
+void TestMenuDialogs::aboutShowsConfiguredDetails()
+{
+    QFETCH(QString, credit);
+    QFETCH(QString, web);
+    QFETCH(QString, phone);
+    MenuEnv menu;
+    menu.env.state.ProgramVersion = "1403.08.18";
+    menu.env.config.set("About/Credit", credit);
+    menu.env.config.set("About/Web", web);
+    menu.env.config.set("About/Phone", phone);
+    AboutScreen about(menu.env.ctx);
+    about.show();
+    QCOMPARE(about.size(), QSize(421, 250));
+    QCOMPARE(about.findChild<QLabel*>("Label1")->text(), QStringLiteral("Nurvex"));
+    QCOMPARE(about.findChild<QLabel*>("Label2")->text(), QStringLiteral("Ver:1403.08.18"));
+    const QList<std::pair<const char*, QString>> details{
+        {"Label3", credit}, {"Label4", web}, {"Label5", phone}};
+    for (const auto& [name, text] : details) {
+        QLabel* label = about.findChild<QLabel*>(name);
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->isVisible(), !text.isEmpty());
+    }
+}
+
+void TestMenuDialogs::aboutClosesOnClickButOpensTheWebLink()
+{
+    MenuEnv menu;
+    menu.env.config.set("About/Web", "www.example.org/repair");
+    menu.env.config.set("About/Credit", "گروه نمونه");
+    AboutScreen about(menu.env.ctx);
+    QList<QUrl> opened;
+    about.openUrl = [&opened](const QUrl& url) {
+        opened.append(url);
+        return true;
+    };
+    about.show();
+    QTest::mouseClick(about.findChild<QLabel*>("Label4"), Qt::LeftButton);
+    QCOMPARE(opened, QList<QUrl>{QUrl("http://www.example.org/repair")});
+    QVERIFY(about.isVisible());
+    QTest::mouseClick(about.findChild<QLabel*>("Label3"), Qt::LeftButton);
+    QVERIFY(!about.isVisible());
+    about.show();
+    QTest::mouseClick(about.findChild<QLabel*>("Label1"), Qt::LeftButton);
+    QVERIFY(!about.isVisible());
+    about.show();
+    QTest::mouseClick(&about, Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY(!about.isVisible());
+    QCOMPARE(opened.size(), 1);
+}
+
+void TestMenuDialogs::aboutOpensOnlyWebAddresses_data()
+{
+    QTest::addColumn<QString>("configured");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("https") << "https://example.org" << true;
+    QTest::newRow("local file") << "file:///etc/passwd" << false;
+    QTest::newRow("absolute path") << "/usr/bin/xterm" << false;
+    QTest::newRow("mail") << "mailto:a@example.org" << false;
+}
+
+void TestMenuDialogs::aboutOpensOnlyWebAddresses()
+{
+    QFETCH(QString, configured);
+    QFETCH(bool, opens);
+    MenuEnv menu;
+    menu.env.config.set("About/Web", configured);
+    AboutScreen about(menu.env.ctx);
+    int calls = 0;
+    about.openUrl = [&calls](const QUrl&) { return ++calls > 0; };
+    about.show();
+    QTest::mouseClick(about.findChild<QLabel*>("Label4"), Qt::LeftButton);
+    QCOMPARE(calls, opens ? 1 : 0);
+}
+
+void TestMenuDialogs::pleaseWaitShowsAtOnceInTheMiddle()
+{
+    PleaseWait wait;
+    wait.showNow();
+    QVERIFY(wait.isVisible());
+    QCOMPARE(wait.objectName(), QStringLiteral("Formpleasewait"));
+    QCOMPARE(wait.size(), QSize(389, 41));
+    QCOMPARE(wait.findChild<QLabel*>()->text(),
+             QStringLiteral("نرم افزار در حال بروزرسانی لطفا چند لحظه منتظر بمانید..."));
+    QCOMPARE(wait.geometry().center(), wait.screen()->availableGeometry().center());
+    wait.close();
+    QVERIFY(!wait.isVisible());
+}
+
+QTEST_MAIN(TestMenuDialogs)
+#include "tst_menudialogs.moc"
