@@ -10,6 +10,7 @@
 #include "app/sharedstate.h"
 #include "app/startup/failurereport.h"
 #include "app/startup/programlog.h"
+#include "app/startup/qttranslation.h"
 #include "app/startup/screenfont.h"
 #include "app/startup/singleinstance.h"
 #include "app/today.h"
@@ -56,6 +57,7 @@ int main(int argc, char* argv[])
                            .filePath(QStringLiteral("nurvex")));
     startProgramLog(QDir(dataRoot).filePath(QStringLiteral("nurvex.log")));
     applyScreenFont(app);
+    installQtTranslation();
 
     QtMessages messages;
     SingleInstance instance(dataRoot);

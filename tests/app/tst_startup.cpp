@@ -1,10 +1,12 @@
 #include "app/input/keyboardlayout.h"
 #include "app/startup/failurereport.h"
 #include "app/startup/programlog.h"
+#include "app/startup/qttranslation.h"
 #include "app/startup/singleinstance.h"
 #include "scriptedmessages.h"
 
 #include <QFile>
+#include <QPrintPreviewDialog>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <stdexcept>
@@ -50,6 +52,7 @@ private Q_SLOTS:
     void warningsGoToTheLog();
     void layoutGroupFromRulesNames_data();
     void layoutGroupFromRulesNames();
+    void qtOwnTextsArePersian();
 };
 
 void TestStartup::secondCopyIsRefused()
@@ -134,6 +137,18 @@ void TestStartup::layoutGroupFromRulesNames()
     const QString layouts = keyboard::layoutList(property);
     QCOMPARE(keyboard::groupOf(layouts, keyboard::Layout::Persian).value_or(-1), persian);
     QCOMPARE(keyboard::groupOf(layouts, keyboard::Layout::English).value_or(-1), english);
+}
+
+void TestStartup::qtOwnTextsArePersian()
+{
+    QVERIFY(installQtTranslation());
+    // The print preview's own toolbar, which every printed document opens in.
+    QPrintPreviewDialog preview;
+    QStringList texts;
+    for (const QAction* action : preview.findChildren<QAction*>())
+        texts << action->text();
+    QVERIFY2(texts.contains(QString::fromUtf8("چاپ")), qUtf8Printable(texts.join(", ")));
+    QVERIFY(!texts.contains(QStringLiteral("Print")));
 }
 
 int main(int argc, char* argv[])
