@@ -3,13 +3,13 @@
 #include "accounts/payments.h"
 #include "accounts/screenparts.h"
 #include "app/appcontext.h"
+#include "app/input/buttonrow.h"
 #include "app/input/enterorder.h"
 #include "app/input/fields.h"
 #include "app/messages.h"
 #include "data/database.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QShowEvent>
 #include <QToolButton>
@@ -32,18 +32,13 @@ FormAddPrice::FormAddPrice(AppContext& ctx, QWidget* parent)
     fields->addWidget(label(this, "Label2", QStringLiteral("تومان")), 0, 2);
     fields->addWidget(label(this, "Label3", QStringLiteral("تاریخ دریافت:")), 1, 0);
     fields->addWidget(m_date, 1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_save);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonrow::saveCancel(this, m_save, cancel));
     setFixedSize(360, 150);
 
     new EnterOrder({m_amount, m_date}, m_save, this);
     connect(m_save, &QToolButton::clicked, this, &FormAddPrice::save);
-    connect(cancel, &QToolButton::clicked, this, &QDialog::reject);
 }
 
 void FormAddPrice::prepare(const QString& amount)

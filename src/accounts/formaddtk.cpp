@@ -3,13 +3,13 @@
 #include "accounts/accountcustomers.h"
 #include "accounts/screenparts.h"
 #include "app/appcontext.h"
+#include "app/input/buttonrow.h"
 #include "app/input/enterorder.h"
 #include "app/input/fields.h"
 #include "app/messages.h"
 #include "data/database.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QShowEvent>
 #include <QToolButton>
@@ -37,18 +37,13 @@ FormAddTK::FormAddTK(AppContext& ctx, QWidget* parent)
     fields->addWidget(m_mobile, 1, 1);
     fields->addWidget(label(this, "Label3", QStringLiteral("تلفن تماس:")), 2, 0);
     fields->addWidget(m_phone, 2, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(saveButton);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonrow::saveCancel(this, saveButton, cancel));
     setFixedSize(400, 180);
 
     new EnterOrder({m_name, m_mobile, m_phone}, saveButton, this);
     connect(saveButton, &QToolButton::clicked, this, &FormAddTK::save);
-    connect(cancel, &QToolButton::clicked, this, &QDialog::reject);
 }
 
 void FormAddTK::fill(const QString& name, const QString& phone1, const QString& phone2)

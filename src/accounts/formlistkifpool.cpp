@@ -2,8 +2,8 @@
 
 #include "accounts/screenparts.h"
 #include "app/appcontext.h"
+#include "app/input/buttonrow.h"
 
-#include <QHBoxLayout>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -30,15 +30,10 @@ Formlist_kifpool::Formlist_kifpool(AppContext& ctx, int& checked, QWidget* paren
     }
     QToolButton* applyButton = speedButton(this, "SpeedButton5", QStringLiteral("تایید"));
     QToolButton* cancel = speedButton(this, "SpeedButton6", QStringLiteral("انصراف"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(applyButton);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonrow::saveCancel(this, applyButton, cancel));
     setFixedSize(300, 170);
 
     connect(applyButton, &QToolButton::clicked, this, &Formlist_kifpool::apply);
-    connect(cancel, &QToolButton::clicked, this, &QDialog::reject);
 }
 
 QRadioButton* Formlist_kifpool::radio(int filter) const

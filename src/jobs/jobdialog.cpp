@@ -1,6 +1,7 @@
 #include "jobs/jobdialog.h"
 
 #include "app/appcontext.h"
+#include "app/input/buttonrow.h"
 #include "app/input/enterorder.h"
 #include "app/input/fields.h"
 #include "app/messages.h"
@@ -10,7 +11,6 @@
 #include "jobs/sms/gsm.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -30,21 +30,11 @@ JobDialog::JobDialog(AppContext& ctx, const QString& objectName, const QString& 
     m_form->setHorizontalSpacing(12);
     outer->addLayout(m_form);
 
-    m_save = new QPushButton(QStringLiteral("ذخیره"), this);
-    m_save->setObjectName(QStringLiteral("SpeedButton5"));
-    m_save->setAutoDefault(false);
-    auto* cancel = new QPushButton(QStringLiteral("انصراف"), this);
-    cancel->setObjectName(QStringLiteral("SpeedButton6"));
-    cancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_save);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-    outer->addLayout(buttons);
+    m_save = buttonrow::button(this, "SpeedButton5", QStringLiteral("ذخیره"));
+    auto* cancel = buttonrow::button(this, "SpeedButton6", QStringLiteral("انصراف"));
+    outer->addLayout(buttonrow::saveCancel(this, m_save, cancel, buttonrow::Placement::Centre));
 
     connect(m_save, &QPushButton::clicked, this, &JobDialog::save);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_description, &DescriptionEdit::saveRequested, m_save, &QPushButton::click);
 }
 

@@ -1,41 +1,29 @@
 #include "warehouse/warehousedialog.h"
 
 #include "app/appcontext.h"
+#include "app/input/buttonrow.h"
 #include "app/messages.h"
 #include "data/sql.h"
 #include "warehouse/warehousemessages.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 WarehouseDialog::WarehouseDialog(AppContext& ctx, const QString& objectName, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctx(ctx),
-      m_fields(new QFormLayout), m_save(new QPushButton(QStringLiteral("ذخیره"), this))
+      m_fields(new QFormLayout), m_save(buttonrow::button(this, "SpeedButton5", QStringLiteral("ذخیره")))
 {
     setObjectName(objectName);
     setLayoutDirection(Qt::RightToLeft);
     setModal(true);
-    auto* cancel = new QPushButton(QStringLiteral("انصراف"), this);
-    m_save->setObjectName(QStringLiteral("SpeedButton5"));
-    cancel->setObjectName(QStringLiteral("SpeedButton6"));
-    // Enter walks the fields and saves from the last one; no button is pressed by default.
-    for (QPushButton* button : {m_save, cancel}) {
-        button->setAutoDefault(false);
-        button->setMinimumWidth(90);
-    }
+    auto* cancel = buttonrow::button(this, "SpeedButton6", QStringLiteral("انصراف"));
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_save);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(m_fields);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonrow::saveCancel(this, m_save, cancel));
 }
 
 void WarehouseDialog::addField(const QString& label, QWidget* field, const QString& objectName)

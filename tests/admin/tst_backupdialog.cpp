@@ -18,6 +18,7 @@ const QString AskRestore = QStringLiteral(
 const QString NoSpace = QStringLiteral("فضای کافی برای ذخیره فایل پشتیبان وجود ندارد");
 const QString NotFound = QStringLiteral("فایل پشتیبان پیدا نشد");
 const QString Failed = QStringLiteral("خطا در عملیات بازیابی");
+const QString NoDrive = QStringLiteral("درایوی برای فایل پشتیبان انتخاب نشده است");
 
 } // namespace
 
@@ -159,9 +160,17 @@ void TestBackupDialog::outcomesAndMessages_data()
     QTest::addColumn<qint64>("freeSpace");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("staysOpen");
-    QTest::newRow("no room for the year backup") << false << "" << qint64(10) << NoSpace << true;
-    QTest::newRow("restore with only the year file") << true << "year" << qint64(-2) << NotFound << true;
-    QTest::newRow("restore from a damaged backup") << true << "damaged" << qint64(-2) << Failed << true;
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("no room for the year backup") << false << "" << qint64(10) << NoSpace << true << true;
+    QTest::newRow("restore with only the year file")
+        << true << "year" << qint64(-2) << NotFound << true << true;
+    QTest::newRow("restore from a damaged backup")
+        << true << "damaged" << qint64(-2) << Failed << true << true;
+    // A machine that offers no drive: refused before the question, nothing touched.
+    QTest::newRow("backup with no drive offered")
+        << false << "no drive" << qint64(-2) << NoDrive << true << false;
+    QTest::newRow("restore with no drive offered")
+        << true << "no drive" << qint64(-2) << NoDrive << true << false;
 }
 
 void TestBackupDialog::outcomesAndMessages()
@@ -171,7 +180,8 @@ void TestBackupDialog::outcomesAndMessages()
     QFETCH(qint64, freeSpace);
     QFETCH(QString, message);
     QFETCH(bool, staysOpen);
-    if (!driveFiles.isEmpty()) {
+    QFETCH(bool, asks);
+    if (driveFiles == "year" || driveFiles == "damaged") {
         QFile year(m_drive->filePath("BackupNV_1403.Zip"));
         QVERIFY(year.open(QIODevice::WriteOnly));
         year.write("not a zlib stream");
@@ -184,6 +194,10 @@ void TestBackupDialog::outcomesAndMessages()
     open(!restore, restore);
     if (freeSpace >= -1)
         m_dialog->setFreeSpace([=](const QString&) { return freeSpace; });
+    if (driveFiles == "no drive") {
+        m_dialog->setDrives({});
+        QCOMPARE(control<QLabel>("Label1")->text(), QString());
+    }
     m_env->db.close();
     const QByteArray year = fileBytes(m_env->state.YearDbPath);
     const QByteArray common = fileBytes(m_env->state.CommonDbPath);
@@ -192,7 +206,9 @@ void TestBackupDialog::outcomesAndMessages()
     control<QPushButton>("BitBtn2")->click();
 
     QCOMPARE(m_env->messages.shown, QStringList({message}));
+    QCOMPARE(m_env->messages.asked, asks ? QStringList({restore ? AskRestore : AskBackup}) : QStringList());
     QCOMPARE(m_dialog->isVisible(), staysOpen);
+    QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
     QCOMPARE(fileBytes(m_env->state.YearDbPath), year);
     QCOMPARE(fileBytes(m_env->state.CommonDbPath), common);
 }

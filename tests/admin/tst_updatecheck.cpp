@@ -1,10 +1,12 @@
 #include "admin/update/softwareupdate.h"
+#include "app/menu/pleasewait.h"
 #include "localhttpserver.h"
 #include "testenv.h"
 #include "testfiles.h"
 #include "updatefixtures.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QtTest>
 
 namespace {
@@ -14,13 +16,15 @@ const QString StartAgain = QStringLiteral("لطفا برنامه را مچددا
 const QString VersionPath = QStringLiteral("/update/nurvex.txt");
 const QString PackagePath = QStringLiteral("/update/Nurvex.zip");
 const QString SignaturePath = QStringLiteral("/update/Nurvex.zip.sig");
+const QString UpdateNotice = QStringLiteral("نرم افزار در حال بروزرسانی لطفا چند لحظه منتظر بمانید...");
 
-bool anyPleaseWaitShown()
+// The text of the program's please-wait window on screen; null when none shows.
+QString noticeShown()
 {
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->objectName() == "Formpleasewait" && window->isVisible())
-            return true;
-    return false;
+        if (qobject_cast<PleaseWait*>(window) && window->isVisible())
+            return window->findChild<QLabel*>()->text();
+    return {};
 }
 
 } // namespace
@@ -45,11 +49,14 @@ private:
     QString program(const QString& relative = {}) const { return QDir(m_program->path()).filePath(relative); }
 
     std::unique_ptr<TestEnv> m_env;
+    // The program folder sits in a folder of its own, so an entry escaping
+    // it ("../x") lands where no other program writes.
+    std::unique_ptr<QTemporaryDir> m_outside;
     std::unique_ptr<QTemporaryDir> m_program;
     std::unique_ptr<LocalHttpServer> m_server;
     std::unique_ptr<TestSigningKey> m_key;
     QStringList m_launched;
-    bool m_waitShownDuringDownload = false;
+    QString m_noticeDuringDownload;
 };
 
 void TestUpdateCheck::init()
@@ -57,14 +64,16 @@ void TestUpdateCheck::init()
     m_env.reset();
     m_env = std::make_unique<TestEnv>();
     m_env->state.ProgramVersion = QStringLiteral("1403.08.18");
-    m_program = std::make_unique<QTemporaryDir>();
+    m_program.reset();
+    m_outside = std::make_unique<QTemporaryDir>();
+    m_program = std::make_unique<QTemporaryDir>(m_outside->filePath("program-XXXXXX"));
     m_server = std::make_unique<LocalHttpServer>();
     m_key = std::make_unique<TestSigningKey>();
     m_launched.clear();
-    m_waitShownDuringDownload = false;
+    m_noticeDuringDownload.clear();
     m_server->onRequest = [this](const QString& path) {
         if (path == PackagePath)
-            m_waitShownDuringDownload = anyPleaseWaitShown();
+            m_noticeDuringDownload = noticeShown();
     };
     m_env->config.set("Update/VersionUrl", m_server->url(VersionPath).toString());
     m_env->config.set("Update/PackageUrl", m_server->url(PackagePath).toString());
@@ -183,8 +192,8 @@ void TestUpdateCheck::acceptedUpdateLandsAndStartsTheInstaller()
     QCOMPARE(m_env->messages.asked, QStringList({Offer}));
     QCOMPARE(m_env->messages.shown, QStringList({StartAgain}));
     QCOMPARE(m_server->requests, QStringList({VersionPath, PackagePath, SignaturePath}));
-    QVERIFY2(m_waitShownDuringDownload, "the please-wait window shows during the download");
-    QVERIFY2(!anyPleaseWaitShown(), "and is gone afterwards");
+    QCOMPARE(m_noticeDuringDownload, UpdateNotice); // the please-wait window shows during the download
+    QVERIFY2(noticeShown().isNull(), "and is gone afterwards");
     QCOMPARE(fileTree(program("Update")),
              QStringList({"lib/", "lib/plugins/", "lib/plugins/a.so", "nurvex", "share/", "share/empty/"}));
     QVERIFY(QFileInfo(program("Update/nurvex")).isExecutable());
@@ -239,7 +248,7 @@ void TestUpdateCheck::refusedPackagesInstallNothing()
     QVERIFY(!QFileInfo::exists(program("upd.sh")));
     QVERIFY(!QFileInfo::exists(QDir(m_program->path()).filePath("../x")));
     QVERIFY(!QFileInfo::exists("/tmp/nurvex-update-escaped"));
-    QVERIFY(!anyPleaseWaitShown());
+    QVERIFY(noticeShown().isNull());
 }
 
 QTEST_MAIN(TestUpdateCheck)

@@ -2,11 +2,13 @@
 #include "jobrows.h"
 #include "pdftext.h"
 #include "recordingpreview.h"
+#include "reports/chart/barchartpicture.h"
 #include "reports/chart/formnemodar.h"
 #include "reports/chart/performancechart.h"
 #include "testenv.h"
 
 #include <QComboBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QtTest>
 
@@ -59,6 +61,8 @@ private Q_SLOTS:
     void rebuiltFromScratch();
     void printedTitles();
     void dialogShowsProgressAndKeepsProfit();
+    void barsDrawnWithRoundedEnds();
+    void scaleOnBothSidesWithoutValueMarks();
 };
 
 void TestPerformanceChart::barsOfPeriod_data()
@@ -209,6 +213,102 @@ void TestPerformanceChart::dialogShowsProgressAndKeepsProfit()
     // A new showing keeps gross.
     FormNemodar again(env.ctx, profitChoice);
     QCOMPARE(again.findChild<QComboBox*>("ComboBox1")->currentText(), QString("ناخالص"));
+}
+
+namespace {
+
+bool isWhite(QColor colour)
+{
+    return colour.red() > 245 && colour.green() > 245 && colour.blue() > 245;
+}
+
+// Where the gradient from the bar's own colour to dark blue stands at `t` (0 top, 1 bottom).
+bool nearGradient(QColor pixel, QColor from, double t)
+{
+    const QColor to(43, 64, 107);
+    const auto mix = [&](int a, int b) { return a + (b - a) * t; };
+    return qAbs(pixel.red() - mix(from.red(), to.red())) < 14 &&
+           qAbs(pixel.green() - mix(from.green(), to.green())) < 14 &&
+           qAbs(pixel.blue() - mix(from.blue(), to.blue())) < 14;
+}
+
+} // namespace
+
+void TestPerformanceChart::barsDrawnWithRoundedEnds()
+{
+    QVector<BarChartPicture::Bar> bars;
+    for (int month = 1; month <= 12; ++month)
+        bars.append({QString::number(month), month * 100000});
+    bars[5].value = 2000000;
+    bars[2].value = -300000;
+    const BarChartPicture picture(bars);
+    QImage image(1168, 632, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const QRectF box(10, 10, 1148, 612);
+    QPainter painter(&image);
+    picture(painter, box);
+    painter.end();
+
+    const QVector<QRectF> rects = picture.barRects(box);
+    QCOMPARE(rects.size(), 12);
+    const double slot = rects.at(1).center().x() - rects.at(0).center().x();
+    for (int i = 0; i < rects.size(); ++i) {
+        QVERIFY(box.contains(rects.at(i)));
+        // In order from the left, each 85 % of an equal slot.
+        if (i > 0)
+            QVERIFY(qAbs(rects.at(i).center().x() - rects.at(i - 1).center().x() - slot) < 0.5);
+        QVERIFY(qAbs(rects.at(i).width() / slot - 0.85) < 0.01);
+    }
+    const double zero = rects.at(0).bottom();
+    QVERIFY(qAbs(rects.at(5).height() / rects.at(0).height() - 20) < 0.5);
+    // The loss goes down from the zero line.
+    QVERIFY(qAbs(rects.at(2).top() - zero) < 0.5);
+    QVERIFY(qAbs(rects.at(2).height() / rects.at(0).height() - 3) < 0.1);
+
+    const QRectF tall = rects.at(5);
+    const auto pixel = [&](double x, double y) { return image.pixelColor(qFloor(x), qFloor(y)); };
+    // Rounded: the corners of the tall bar show the white ground, its edges and middle the bar.
+    QVERIFY2(isWhite(pixel(tall.left() + 1.5, tall.top() + 1.5)), "top left corner");
+    QVERIFY2(isWhite(pixel(tall.right() - 1.5, tall.top() + 1.5)), "top right corner");
+    QVERIFY(!isWhite(pixel(tall.left() + 1.5, tall.center().y())));
+    QVERIFY(!isWhite(pixel(tall.center().x(), tall.top() + 1.5)));
+    // Each bar starts from its own palette colour and fades to dark blue.
+    for (int i : {0, 1, 4, 5, 11}) {
+        const QRectF& bar = rects.at(i);
+        const QColor top = pixel(bar.center().x(), bar.top() + bar.height() * 0.1);
+        const QColor bottom = pixel(bar.center().x(), bar.top() + bar.height() * 0.9);
+        QVERIFY2(nearGradient(top, BarChartPicture::colour(i), 0.1),
+                 qPrintable(QString::number(i) + top.name()));
+        QVERIFY2(nearGradient(bottom, BarChartPicture::colour(i), 0.9), qPrintable(bottom.name()));
+    }
+    QVERIFY(BarChartPicture::colour(0) != BarChartPicture::colour(1));
+}
+
+void TestPerformanceChart::scaleOnBothSidesWithoutValueMarks()
+{
+    TestEnv env;
+    repaired(env, 14030715, 500000, 0);
+    PerformanceChart chart(env.state, env.sql());
+    chart.build(PerformanceChart::kWholeYear, Profit::Gross);
+    const auto words = pdftext::words(chart.document(chart.bars(), PerformanceChart::kWholeYear));
+    QList<double> zeros;
+    double mehr = -1;
+    for (const auto& word : words) {
+        // The bar's value is never written on the chart.
+        QVERIFY2(!word.text.contains(QStringLiteral("500000")) &&
+                     !word.text.contains(QStringLiteral("500,000")),
+                 qPrintable(word.text));
+        if (word.text == QStringLiteral("0"))
+            zeros << word.mm.center().x();
+        if (word.text == QStringLiteral("مهر"))
+            mehr = word.mm.center().x();
+    }
+    // The scale starts at 0 beside both the first and the last bar.
+    QCOMPARE(zeros.size(), 2);
+    std::sort(zeros.begin(), zeros.end());
+    QVERIFY2(zeros.first() < 30 && zeros.last() > 267, qPrintable(QString::number(zeros.last())));
+    // Mehr is the seventh of twelve bars from the left.
+    QVERIFY(mehr > 148 && mehr < 190);
 }
 
 QTEST_MAIN(TestPerformanceChart)

@@ -1,5 +1,6 @@
 #include "pdftext.h"
 #include "reports/engine/reportrenderer.h"
+#include "reports/engine/tableexport.h"
 #include "reports/engine/tabularlayout.h"
 
 #include <QtTest>

@@ -19,16 +19,9 @@ struct Glyphs
     int pages = 0;
 };
 
-Glyphs readGlyphs(const report::Document& document)
+Glyphs readGlyphs(const QString& pdf)
 {
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("doc.pdf"));
     Glyphs glyphs;
-    if (!report::writePdf(document, pdf))
-        return glyphs;
-    // KEEP_PDF=path keeps a copy of the page for a person to look at.
-    if (qEnvironmentVariableIsSet("KEEP_PDF"))
-        QFile::copy(pdf, qEnvironmentVariable("KEEP_PDF"));
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     process.waitForFinished(60000);
@@ -51,6 +44,18 @@ Glyphs readGlyphs(const report::Document& document)
         }
     }
     return glyphs;
+}
+
+Glyphs readGlyphs(const report::Document& document)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("doc.pdf"));
+    if (!report::writePdf(document, pdf))
+        return {};
+    // KEEP_PDF=path keeps a copy of the page for a person to look at.
+    if (qEnvironmentVariableIsSet("KEEP_PDF"))
+        QFile::copy(pdf, qEnvironmentVariable("KEEP_PDF"));
+    return readGlyphs(pdf);
 }
 
 bool sameLine(const Word& a, const Word& b)
@@ -81,12 +86,10 @@ bool touching(const Word& right, const Word& left)
     return right.mm.left() - left.mm.right() < right.mm.height() * 0.06;
 }
 
-} // namespace
-
-QVector<Word> words(const report::Document& document)
+QVector<Word> joinedWords(const Glyphs& glyphs)
 {
     QVector<Word> result;
-    for (const auto& line : lines(readGlyphs(document).pieces)) {
+    for (const auto& line : lines(glyphs.pieces)) {
         for (int i = 0; i < line.size(); ++i) {
             if (i > 0 && touching(line.at(i - 1), line.at(i))) {
                 result.last().text += line.at(i).text;
@@ -99,10 +102,9 @@ QVector<Word> words(const report::Document& document)
     return result;
 }
 
-QString text(const report::Document& document)
+QString joinedText(const QVector<Word>& all)
 {
     QString result;
-    const QVector<Word> all = words(document);
     for (int i = 0; i < all.size(); ++i) {
         if (i > 0)
             result += all.at(i - 1).page != all.at(i).page ? QStringLiteral("\f")
@@ -113,9 +115,31 @@ QString text(const report::Document& document)
     return result;
 }
 
+} // namespace
+
+QVector<Word> words(const report::Document& document)
+{
+    return joinedWords(readGlyphs(document));
+}
+
+QString text(const report::Document& document)
+{
+    return joinedText(words(document));
+}
+
 int pageCount(const report::Document& document)
 {
     return readGlyphs(document).pages;
+}
+
+QString fileText(const QString& pdf)
+{
+    return joinedText(joinedWords(readGlyphs(pdf)));
+}
+
+int filePageCount(const QString& pdf)
+{
+    return readGlyphs(pdf).pages;
 }
 
 } // namespace pdftext

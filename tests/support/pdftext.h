@@ -24,5 +24,8 @@ QVector<Word> words(const report::Document& document);
 // Lines of every page, read right to left, pages separated by "\f".
 QString text(const report::Document& document);
 int pageCount(const report::Document& document);
+// The same for a PDF file written elsewhere, e.g. by a printer.
+QString fileText(const QString& pdf);
+int filePageCount(const QString& pdf);
 
 } // namespace pdftext

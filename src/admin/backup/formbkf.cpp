@@ -1,6 +1,7 @@
 #include "admin/backup/formbkf.h"
 
 #include "app/appcontext.h"
+#include "app/input/buttonrow.h"
 #include "app/messages.h"
 #include "app/rights.h"
 #include "data/database.h"
@@ -67,16 +68,11 @@ Formbkf::Formbkf(AppContext& ctx, QWidget* parent)
     m_gauge->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid #7a8ca5; background: white; }"
                                           "QProgressBar::chunk { background: #1f5fbf; }"));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_confirm);
-    buttons->addWidget(m_cancel);
-
     auto* content = new QVBoxLayout(panel);
     content->addLayout(options);
     content->addWidget(place);
     content->addWidget(m_gauge);
-    content->addLayout(buttons);
+    content->addLayout(buttonrow::saveCancel(this, m_confirm, m_cancel));
     setMinimumWidth(380);
 
     for (QWidget* control :
@@ -85,7 +81,6 @@ Formbkf::Formbkf(AppContext& ctx, QWidget* parent)
         control->installEventFilter(this);
     connect(m_drives, &QComboBox::currentIndexChanged, this, &Formbkf::DriveComboBox1Change);
     connect(m_confirm, &QPushButton::clicked, this, &Formbkf::BitBtn2Click);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     setDrives(writableDrives());
 }
 

@@ -1,13 +1,13 @@
 #include "admin/settings/formsettings.h"
 
 #include "app/appcontext.h"
+#include "app/input/buttonrow.h"
 #include "app/input/enterorder.h"
 #include "app/input/fields.h"
 #include "app/rights.h"
 #include "jobs/sms/serialports.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -35,16 +35,6 @@ void showChoice(PickList* list, const QString& text)
     list->setCurrentIndex(list->findText(text));
 }
 
-QPushButton* button(QWidget* parent, const QString& caption, const char* objectName)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(objectName));
-    // Enter walks the fields and saves from the last one; no button is pressed by default.
-    b->setAutoDefault(false);
-    b->setMinimumWidth(90);
-    return b;
-}
-
 } // namespace
 
 FormSettings::FormSettings(AppContext& ctx, QWidget* parent)
@@ -53,7 +43,7 @@ FormSettings::FormSettings(AppContext& ctx, QWidget* parent)
       m_port(named<PickList>(this, "ComboBox1")), m_speed(named<PickList>(this, "ComboBox2")),
       m_card(named<DigitEdit>(this, "Edit3")), m_cardHolder(named<PersianEdit>(this, "Edit4")),
       m_message(named<PersianEdit>(this, "Edit5")), m_address(named<PersianEdit>(this, "Edit6")),
-      m_save(button(this, QStringLiteral("ذخیره"), "SpeedButton5"))
+      m_save(buttonrow::button(this, "SpeedButton5", QStringLiteral("ذخیره")))
 {
     setObjectName(QStringLiteral("FormSettings"));
     setWindowTitle(QStringLiteral("تنظیمات"));
@@ -77,16 +67,11 @@ FormSettings::FormSettings(AppContext& ctx, QWidget* parent)
         fields->addRow(label, field);
     }
 
-    auto* cancel = button(this, QStringLiteral("انصراف"), "SpeedButton6");
+    auto* cancel = buttonrow::button(this, "SpeedButton6", QStringLiteral("انصراف"));
     connect(m_save, &QPushButton::clicked, this, &FormSettings::save);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_save);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonrow::saveCancel(this, m_save, cancel));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     new EnterOrder({m_company, m_modemNumber, m_port, m_speed, m_card, m_cardHolder, m_message, m_address},

@@ -5,8 +5,8 @@
 #include "admin/update/packageverifier.h"
 #include "admin/update/safeextractor.h"
 #include "admin/update/updatechecker.h"
-#include "admin/update/updatewaitwindow.h"
 #include "app/appcontext.h"
+#include "app/menu/pleasewait.h"
 #include "app/messages.h"
 #include "app/programconfig.h"
 
@@ -82,7 +82,7 @@ void SoftwareUpdate::update_software()
 
 void SoftwareUpdate::ReciveUpdate()
 {
-    m_wait = std::make_unique<UpdateWaitWindow>(m_parent);
+    m_wait = std::make_unique<PleaseWait>(m_parent);
     m_wait->showNow();
     const QUrl packageUrl = configuredUrl(m_ctx.config, "Update/PackageUrl");
     const std::optional<QByteArray> package = httpGet(m_network, packageUrl, DownloadStallMs);

@@ -6,7 +6,7 @@
 #include <memory>
 
 struct AppContext;
-class UpdateWaitWindow;
+class PleaseWait;
 class QWidget;
 
 // The update after login: asks the server for its version, offers a different
@@ -45,5 +45,5 @@ private:
     Launcher m_launcher;
     QNetworkAccessManager m_network;
     // Shown from the start of the download until the package is installed or given up.
-    std::unique_ptr<UpdateWaitWindow> m_wait;
+    std::unique_ptr<PleaseWait> m_wait;
 };

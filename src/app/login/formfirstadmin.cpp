@@ -1,6 +1,7 @@
 #include "app/login/formfirstadmin.h"
 
 #include "app/appcontext.h"
+#include "app/input/buttonrow.h"
 #include "app/input/enterorder.h"
 #include "app/input/fields.h"
 #include "app/input/passwordmask.h"
@@ -11,7 +12,6 @@
 
 #include <QDebug>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -36,36 +36,26 @@ FormFirstAdmin::FormFirstAdmin(AppContext& ctx, QWidget* parent) : QDialog(paren
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit3->setObjectName(QStringLiteral("Edit3"));
-    BitBtn1 =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("ذخیره"), this);
-    auto* BitBtn2 =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("انصراف"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn1->setAutoDefault(false);
-    BitBtn2->setAutoDefault(false);
+    BitBtn1 = buttonrow::button(this, "BitBtn1", QStringLiteral("ذخیره"),
+                                style()->standardIcon(QStyle::SP_DialogSaveButton));
+    auto* BitBtn2 = buttonrow::button(this, "BitBtn2", QStringLiteral("انصراف"),
+                                      style()->standardIcon(QStyle::SP_DialogCancelButton));
 
     auto* fields = new QFormLayout;
     fields->setLabelAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     fields->addRow(QStringLiteral("نام کاربر:"), Edit1);
     fields->addRow(QStringLiteral("کلمه عبور:"), Edit2);
     fields->addRow(QStringLiteral("تکرار کلمه عبور:"), Edit3);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(14);
     layout->addWidget(intro);
     layout->addLayout(fields);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonrow::saveCancel(this, BitBtn1, BitBtn2, buttonrow::Placement::Centre));
     Edit1->setMinimumWidth(220);
 
     new EnterOrder({Edit1, Edit2, Edit3}, BitBtn1, this);
     connect(BitBtn1, &QPushButton::clicked, this, &FormFirstAdmin::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void FormFirstAdmin::BitBtn1Click()

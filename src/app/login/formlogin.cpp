@@ -1,6 +1,7 @@
 #include "app/login/formlogin.h"
 
 #include "app/appcontext.h"
+#include "app/input/buttonrow.h"
 #include "app/input/enterorder.h"
 #include "app/input/fields.h"
 #include "app/input/passwordmask.h"
@@ -14,13 +15,13 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -78,20 +79,16 @@ void FormLogin::build()
     auto* Label2 = new QLabel(QStringLiteral("کلمه عبور:"), this);
     Edit2 = new LatinEdit(this);
     maskPassword(Edit2, QLatin1Char('#'));
-    BitBtn1 =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("ورود"), this);
-    BitBtn2 =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("خروج"), this);
-    BitBtn1->setAutoDefault(false);
-    BitBtn2->setAutoDefault(false);
+    BitBtn1 = buttonrow::button(this, "BitBtn1", QStringLiteral("ورود"),
+                                style()->standardIcon(QStyle::SP_DialogApplyButton));
+    BitBtn2 = buttonrow::button(this, "BitBtn2", QStringLiteral("خروج"),
+                                style()->standardIcon(QStyle::SP_DialogCloseButton));
     for (auto [widget, name] : {std::pair<QWidget*, const char*>{Label3, "Label3"},
                                 {SpinEdit1, "SpinEdit1"},
                                 {Label1, "Label1"},
                                 {Edit1, "Edit1"},
                                 {Label2, "Label2"},
-                                {Edit2, "Edit2"},
-                                {BitBtn1, "BitBtn1"},
-                                {BitBtn2, "BitBtn2"}})
+                                {Edit2, "Edit2"}})
         widget->setObjectName(QLatin1String(name));
 
     auto* fields = new QGridLayout;
@@ -104,16 +101,11 @@ void FormLogin::build()
     fields->addWidget(Label2, 2, 0);
     fields->addWidget(Edit2, 2, 1);
     fields->setColumnMinimumWidth(1, 200);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(16);
     layout->addLayout(fields);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonrow::row({BitBtn1, BitBtn2}, buttonrow::Placement::Centre));
     setFixedSize(sizeHint().expandedTo(QSize(380, 0)));
 
     new EnterOrder({SpinEdit1, Edit1, Edit2}, BitBtn1, this);

@@ -1,6 +1,7 @@
 #include "app/users/userdialog.h"
 
 #include "app/appcontext.h"
+#include "app/input/buttonrow.h"
 #include "app/input/enterorder.h"
 #include "app/input/fields.h"
 #include "app/input/passwordmask.h"
@@ -14,7 +15,6 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -96,22 +96,17 @@ void UserDialog::buildFields()
                                  QStringLiteral(":/menu/icons/cancel.svg"), QSize(24, 24), this);
     m_save->setMinimumWidth(110);
     cancel->setMinimumWidth(110);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_save);
-    buttons->addWidget(cancel);
 
     auto* page = new QVBoxLayout(this);
     page->addLayout(fields);
     page->addWidget(group);
-    page->addLayout(buttons);
+    page->addLayout(buttonrow::saveCancel(this, m_save, cancel));
 
     QVector<QWidget*> order{m_name, m_password, m_type, m_descr};
     for (int right : kRightOrder)
         order.append(m_rights[right - 1]);
     new EnterOrder(order, m_save, this);
     connect(m_save, &QToolButton::clicked, this, &UserDialog::save);
-    connect(cancel, &QToolButton::clicked, this, &QDialog::reject);
 }
 
 void UserDialog::showEvent(QShowEvent* event)

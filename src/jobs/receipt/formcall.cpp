@@ -1,6 +1,7 @@
 #include "jobs/receipt/formcall.h"
 
 #include "app/appcontext.h"
+#include "app/input/buttonrow.h"
 #include "app/messages.h"
 #include "app/rights.h"
 #include "data/database.h"
@@ -8,10 +9,10 @@
 #include "jobs/sms/gsm.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -42,16 +43,10 @@ Formcall::Formcall(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ct
     card->setObjectName(QStringLiteral("SpeedButton5"));
     auto* cancel = new QPushButton(QStringLiteral("انصراف"), this);
     cancel->setObjectName(QStringLiteral("SpeedButton6"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(card);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonrow::saveCancel(this, card, cancel, buttonrow::Placement::Centre));
     connect(card, &QPushButton::clicked, this, &Formcall::SpeedButton5Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     applyRights(this, ctx.state.Rights);
 }
 

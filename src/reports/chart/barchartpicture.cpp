@@ -3,19 +3,167 @@
 #include "reports/engine/reportfont.h"
 
 #include <QBarCategoryAxis>
+#include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QLinearGradient>
+#include <QLocale>
 #include <QPainter>
-#include <QStackedBarSeries>
+#include <QPainterPath>
+#include <QTextOption>
 #include <QValueAxis>
 
 namespace {
 
 const QColor kDarkBlue(43, 64, 107);
+constexpr double kBarWidth = 0.85;
 
-QColor paletteColour(int index)
+QBrush barBrush(int index)
+{
+    QLinearGradient gradient(0, 0, 0, 1);
+    gradient.setCoordinateMode(QGradient::ObjectMode);
+    gradient.setColorAt(0, BarChartPicture::colour(index));
+    gradient.setColorAt(1, kDarkBlue);
+    return gradient;
+}
+
+QValueAxis* valueAxis(qint64 low, qint64 high, const QFont& font)
+{
+    auto* axis = new QValueAxis;
+    axis->setRange(double(low), double(high));
+    axis->setLabelsFont(font);
+    axis->setLabelsColor(Qt::black);
+    axis->setTickCount(6);
+    axis->applyNiceNumbers();
+    axis->setLabelFormat(QStringLiteral("%.0f"));
+    return axis;
+}
+
+// The chart's axes, labels and grid as Qt Charts lays them out. Qt Charts
+// draws only square bars, so its bar series stays invisible and serves to
+// place the bars, which are painted on top with rounded ends.
+class ChartScene
+{
+public:
+    ChartScene(const QVector<BarChartPicture::Bar>& bars, const QRectF& box)
+    {
+        // Laid out at screen scale (96 dots per inch, the box being 153 mm high)
+        // and then scaled into the box, so its fonts keep their size on every device.
+        m_logical = QRectF(0, 0, box.width() / box.height() * kHeight, kHeight);
+        m_box = box;
+        const QFont font = report::font(kFontPixels, true);
+
+        m_chart = new QChart;
+        m_chart->setBackgroundBrush(Qt::white);
+        m_chart->setBackgroundRoundness(0);
+        m_chart->setDropShadowEnabled(false);
+        m_chart->setBackgroundPen(Qt::NoPen);
+        m_chart->setPlotAreaBackgroundVisible(false);
+        m_chart->legend()->hide();
+        m_chart->setMargins(QMargins(4, 4, 4, 4));
+        // Amounts on the scale grouped in threes, as on every other paper of the shop.
+        m_chart->setLocalizeNumbers(true);
+        m_chart->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+
+        m_series = new QBarSeries;
+        m_series->setBarWidth(kBarWidth);
+        auto* places = new QBarSet(QString());
+        places->setBrush(Qt::transparent);
+        places->setPen(Qt::NoPen);
+        QStringList labels;
+        qint64 low = 0;
+        qint64 high = 0;
+        for (const auto& bar : bars) {
+            *places << double(bar.value);
+            labels << bar.label;
+            low = qMin(low, bar.value);
+            high = qMax(high, bar.value);
+        }
+        m_series->append(places);
+        m_series->setLabelsVisible(false);
+        m_chart->addSeries(m_series);
+        if (high == low)
+            high = low + 1;
+        const qint64 headroom = (high - low) / 10;
+
+        auto* categories = new QBarCategoryAxis;
+        categories->append(labels);
+        categories->setLabelsFont(font);
+        categories->setGridLineVisible(false);
+        // Qt Charts cuts a label longer than its slot ("اردیبه..."): it only keeps the
+        // room for the labels, which are written in full under the bars.
+        categories->setLabelsColor(Qt::transparent);
+        m_chart->addAxis(categories, Qt::AlignBottom);
+        m_series->attachAxis(categories);
+        for (Qt::Alignment side : {Qt::AlignLeft, Qt::AlignRight}) {
+            QValueAxis* axis = valueAxis(low < 0 ? low - headroom : 0, high + headroom, font);
+            m_chart->addAxis(axis, side);
+            m_series->attachAxis(axis);
+        }
+        m_scene.addItem(m_chart);
+        m_chart->setGeometry(m_logical);
+    }
+
+    void render(QPainter& painter) { m_scene.render(&painter, m_box, m_logical); }
+
+    // Each bar's rectangle in the box: 85 % of its slot, from the zero line to its value.
+    QVector<QRectF> barRects(const QVector<BarChartPicture::Bar>& bars) const
+    {
+        QVector<QRectF> rects;
+        for (int i = 0; i < bars.size(); ++i) {
+            const QPointF top =
+                m_chart->mapToPosition(QPointF(i - kBarWidth / 2, double(bars.at(i).value)), m_series);
+            const QPointF base = m_chart->mapToPosition(QPointF(i + kBarWidth / 2, 0), m_series);
+            rects << QRectF(toBox(top), toBox(base)).normalized();
+        }
+        return rects;
+    }
+
+    // The labels in full under their bars, in the room the category axis keeps;
+    // set smaller only where a label is wider than its slot.
+    void paintLabels(QPainter& painter, const QVector<BarChartPicture::Bar>& bars) const
+    {
+        const double scale = m_box.height() / m_logical.height();
+        const double lineTop = m_chart->plotArea().bottom() + kFontPixels * 0.3;
+        for (int i = 0; i < bars.size(); ++i) {
+            const QPointF left = m_chart->mapToPosition(QPointF(i - 0.5, 0), m_series);
+            const QPointF right = m_chart->mapToPosition(QPointF(i + 0.5, 0), m_series);
+            const QRectF slot(toBox(QPointF(left.x(), lineTop)),
+                              toBox(QPointF(right.x(), lineTop + kFontPixels * 1.6)));
+            QFont face = report::font(kFontPixels * scale, true);
+            const double advance = QFontMetricsF(face).horizontalAdvance(bars.at(i).label);
+            if (advance > slot.width() * 0.8)
+                face = report::font(kFontPixels * scale * slot.width() * 0.8 / advance, true);
+            painter.setFont(face);
+            painter.setPen(Qt::black);
+            QTextOption centred(Qt::AlignHCenter | Qt::AlignTop);
+            centred.setTextDirection(Qt::RightToLeft);
+            painter.drawText(slot, bars.at(i).label, centred);
+        }
+    }
+
+private:
+    static constexpr double kHeight = 578;
+    static constexpr double kFontPixels = 12 * 96.0 / 72.0;
+
+    QPointF toBox(QPointF logical) const
+    {
+        return QPointF(m_box.left() + logical.x() * m_box.width() / m_logical.width(),
+                       m_box.top() + logical.y() * m_box.height() / m_logical.height());
+    }
+
+    QGraphicsScene m_scene;
+    QChart* m_chart = nullptr;
+    QBarSeries* m_series = nullptr;
+    QRectF m_logical;
+    QRectF m_box;
+};
+
+} // namespace
+
+QColor BarChartPicture::colour(int index)
 {
     static const QColor colours[] = {
         QColor(0xE5, 0x39, 0x35), QColor(0xFB, 0x8C, 0x00), QColor(0xFD, 0xD8, 0x35),
@@ -25,84 +173,25 @@ QColor paletteColour(int index)
     return colours[index % int(std::size(colours))];
 }
 
-QBrush barBrush(int index)
+QVector<QRectF> BarChartPicture::barRects(const QRectF& box) const
 {
-    QLinearGradient gradient(0, 0, 0, 1);
-    gradient.setCoordinateMode(QGradient::ObjectMode);
-    gradient.setColorAt(0, paletteColour(index));
-    gradient.setColorAt(1, kDarkBlue);
-    return gradient;
+    return ChartScene(m_bars, box).barRects(m_bars);
 }
-
-QValueAxis* valueAxis(qint64 low, qint64 high, const QFont& font)
-{
-    auto* axis = new QValueAxis;
-    axis->setRange(double(low), double(high));
-    axis->setLabelFormat(QStringLiteral("%.0f"));
-    axis->setLabelsFont(font);
-    axis->setTickCount(6);
-    return axis;
-}
-
-} // namespace
 
 void BarChartPicture::operator()(QPainter& painter, const QRectF& box) const
 {
-    // The chart is laid out at screen scale (96 dots per inch) and then scaled
-    // into the box, so its fonts keep their size on every device. A month of
-    // daily bars is laid out on a larger canvas so that all its labels fit under the bars.
-    const bool daily = m_bars.size() > 12;
-    const double height = daily ? 578.0 * 1.7 : 578.0;
-    const QSizeF logical(box.width() / box.height() * height, height);
-    const QFont font = report::font(12 * 96.0 / 72.0, true);
-
-    auto* chart = new QChart;
-    chart->setBackgroundBrush(Qt::white);
-    chart->setBackgroundRoundness(0);
-    chart->setDropShadowEnabled(false);
-    chart->setBackgroundPen(Qt::NoPen);
-    chart->setPlotAreaBackgroundVisible(false);
-    chart->legend()->hide();
-    chart->setMargins(QMargins(4, 4, 4, 4));
-
-    // One set per bar, holding its value in its own slot only, gives every bar its own colour.
-    auto* series = new QStackedBarSeries;
-    series->setBarWidth(0.85);
-    QStringList labels;
-    qint64 low = 0;
-    qint64 high = 0;
-    for (int i = 0; i < m_bars.size(); ++i) {
-        auto* set = new QBarSet(m_bars.at(i).label);
-        for (int slot = 0; slot < m_bars.size(); ++slot)
-            *set << (slot == i ? double(m_bars.at(i).value) : 0.0);
-        set->setBrush(barBrush(i));
-        set->setPen(Qt::NoPen);
-        series->append(set);
-        labels << m_bars.at(i).label;
-        low = qMin(low, m_bars.at(i).value);
-        high = qMax(high, m_bars.at(i).value);
-    }
-    series->setLabelsVisible(false);
-    chart->addSeries(series);
-    if (high == low)
-        high = low + 1;
-    const qint64 headroom = (high - low) / 10;
-
-    auto* categories = new QBarCategoryAxis;
-    categories->append(labels);
-    categories->setLabelsFont(font);
-    categories->setGridLineVisible(false);
-    chart->addAxis(categories, Qt::AlignBottom);
-    series->attachAxis(categories);
-    for (Qt::Alignment side : {Qt::AlignLeft, Qt::AlignRight}) {
-        QValueAxis* axis = valueAxis(low < 0 ? low - headroom : 0, high + headroom, font);
-        chart->addAxis(axis, side);
-        series->attachAxis(axis);
-    }
-
-    QGraphicsScene scene;
-    scene.addItem(chart);
-    chart->setGeometry(QRectF(QPointF(0, 0), logical));
+    ChartScene scene(m_bars, box);
     painter.setRenderHint(QPainter::Antialiasing);
-    scene.render(&painter, box, QRectF(QPointF(0, 0), logical));
+    scene.render(painter);
+    painter.setPen(Qt::NoPen);
+    const QVector<QRectF> rects = scene.barRects(m_bars);
+    for (int i = 0; i < rects.size(); ++i) {
+        const QRectF& rect = rects.at(i);
+        // Ends rounded by a third of the bar's width, less on a bar too short for that.
+        const double radius = qMin(rect.width() * 0.3, rect.height() / 2);
+        QPainterPath shape;
+        shape.addRoundedRect(rect, radius, radius);
+        painter.fillPath(shape, barBrush(i));
+    }
+    scene.paintLabels(painter, m_bars);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QRectF>
 #include <QString>
 #include <QVector>
@@ -7,8 +8,8 @@
 class QPainter;
 
 // A flat bar chart drawn into a box of a printed page: one bar per entry in
-// order, each in its own colour fading to dark blue, labels under the bars,
-// the value scale on both sides, white ground, no frame.
+// order, each in its own colour fading to dark blue with rounded ends, labels
+// under the bars, the value scale on both sides, white ground, no frame.
 class BarChartPicture
 {
 public:
@@ -20,6 +21,11 @@ public:
 
     explicit BarChartPicture(QVector<Bar> bars) : m_bars(std::move(bars)) {}
     void operator()(QPainter& painter, const QRectF& box) const;
+
+    // Where the bars land when the chart is drawn into `box`, in order.
+    QVector<QRectF> barRects(const QRectF& box) const;
+    // The palette colour a bar's gradient starts from.
+    static QColor colour(int index);
 
 private:
     QVector<Bar> m_bars;

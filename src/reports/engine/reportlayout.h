@@ -58,9 +58,11 @@ struct Band
     Band& picture(const QRectF& mm, std::function<void(QPainter&, const QRectF&)> paint);
 };
 
-// The table behind a tabular report, for export as a spreadsheet file.
+// The table behind a tabular report, for export as a spreadsheet or text file.
 struct Table
 {
+    // The report's title and period line, for documents that show them above the table.
+    QStringList titleLines;
     QStringList headings;
     QVector<QStringList> rows;
 };

@@ -1,60 +1,107 @@
 #include "reports/engine/reportpreview.h"
 
 #include "app/messages.h"
+#include "reports/engine/exportformats.h"
 #include "reports/engine/reportrenderer.h"
 
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace report {
 namespace {
 
-void addExport(QToolBar* toolbar, const QString& caption, const QString& filter, QWidget* parent,
-               Messages& messages, std::function<bool(const QString&)> write)
+// Built before the dialog, which keeps a pointer to the printer, and gone after it.
+struct OwnPrinter
 {
-    QAction* action = toolbar->addAction(caption);
-    QObject::connect(action, &QAction::triggered, parent, [=, &messages] {
-        const QString path = QFileDialog::getSaveFileName(parent, caption, QString(), filter);
-        if (path.isEmpty())
-            return;
-        if (!write(path))
-            messages.show(QStringLiteral("ذخیره فایل انجام نشد"), Messages::Icon::Error);
-    });
+    QPrinter ownPrinter{QPrinter::HighResolution};
+};
+
+class PreviewWindow final : private OwnPrinter, public QPrintPreviewDialog
+{
+public:
+    PreviewWindow(const Document& document, QWidget* parent)
+        : QPrintPreviewDialog(&ownPrinter, parent), m_document(document)
+    {
+        ownPrinter.setFullPage(true);
+        ownPrinter.setPageOrientation(document.page.orientation);
+        ownPrinter.setPageSize(QPageSize(document.page.size));
+        connect(this, &QPrintPreviewDialog::paintRequested, this,
+                [this](QPrinter* target) { print(m_document, target); });
+    }
+
+    const Document& document() const { return m_document; }
+
+private:
+    const Document m_document;
+};
+
+QString askSavePath(QWidget* parent, const QString& caption, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, QString(), filter);
+}
+
+void addExportMenu(PreviewWindow& window, Messages& messages, const SavePathChooser& choosePath)
+{
+    auto* toolbar = window.findChild<QToolBar*>();
+    if (!toolbar)
+        return;
+    auto* menu = new QMenu(&window);
+    for (const ExportFormat& format : exportFormats(window.document())) {
+        QAction* action = menu->addAction(format.caption);
+        action->setObjectName(format.name);
+        QObject::connect(action, &QAction::triggered, &window, [&window, &messages, choosePath, format] {
+            QString path =
+                choosePath(&window, format.caption,
+                           format.caption + QStringLiteral(" (*.") + format.suffix + QLatin1Char(')'));
+            if (path.isEmpty())
+                return;
+            if (QFileInfo(path).suffix().isEmpty())
+                path += QLatin1Char('.') + format.suffix;
+            if (!format.write(window.document(), path))
+                messages.show(QStringLiteral("ذخیره فایل انجام نشد"), Messages::Icon::Error);
+        });
+    }
+    auto* button = new QToolButton(toolbar);
+    button->setObjectName(QStringLiteral("exportMenu"));
+    button->setText(QStringLiteral("خروجی"));
+    button->setToolTip(QStringLiteral("ذخیره به صورت فایل"));
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    toolbar->addSeparator();
+    toolbar->addWidget(button);
 }
 
 } // namespace
 
-void PrintPreview::show(const Document& document, int zoomPercent, QWidget* parent)
+PrintPreview::PrintPreview(Messages& messages, SavePathChooser choosePath)
+    : m_messages(messages), m_choosePath(choosePath ? std::move(choosePath) : SavePathChooser(askSavePath))
+{}
+
+std::unique_ptr<QPrintPreviewDialog> PrintPreview::open(const Document& document, int zoomPercent,
+                                                        QWidget* parent) const
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(true);
-    printer.setPageOrientation(document.page.orientation);
-    printer.setPageSize(QPageSize(document.page.size));
-    // A fresh window each time, so nothing of an earlier report is left in it.
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setLayoutDirection(Qt::RightToLeft);
-    dialog.setWindowState(Qt::WindowMaximized);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&document](QPrinter* target) { print(document, target); });
-    if (auto* view = dialog.findChild<QPrintPreviewWidget*>()) {
+    auto window = std::make_unique<PreviewWindow>(document, parent);
+    window->setLayoutDirection(Qt::RightToLeft);
+    window->setWindowState(Qt::WindowMaximized);
+    if (auto* view = window->findChild<QPrintPreviewWidget*>()) {
         view->setZoomMode(QPrintPreviewWidget::CustomZoom);
         view->setZoomFactor(zoomPercent / 100.0);
     }
-    if (auto* toolbar = dialog.findChild<QToolBar*>()) {
-        toolbar->addSeparator();
-        addExport(toolbar, QStringLiteral("PDF"), QStringLiteral("PDF (*.pdf)"), &dialog, m_messages,
-                  [&document](const QString& path) { return writePdf(document, path); });
-        addExport(toolbar, QStringLiteral("PNG"), QStringLiteral("PNG (*.png)"), &dialog, m_messages,
-                  [&document](const QString& path) { return writePngPages(document, path, 200); });
-        if (!document.table.headings.isEmpty())
-            addExport(toolbar, QStringLiteral("CSV"), QStringLiteral("CSV (*.csv)"), &dialog, m_messages,
-                      [&document](const QString& path) { return writeCsv(document, path); });
-    }
-    dialog.exec();
+    addExportMenu(*window, m_messages, m_choosePath);
+    return window;
+}
+
+void PrintPreview::show(const Document& document, int zoomPercent, QWidget* parent)
+{
+    // A fresh window each time, so nothing of an earlier report is left in it.
+    open(document, zoomPercent, parent)->exec();
 }
 
 } // namespace report

@@ -2,6 +2,10 @@
 
 #include "reports/engine/reportlayout.h"
 
+#include <functional>
+#include <memory>
+
+class QPrintPreviewDialog;
 class QWidget;
 class Messages;
 
@@ -17,16 +21,27 @@ public:
     virtual void show(const Document& document, int zoomPercent, QWidget* parent) = 0;
 };
 
-// The print preview window: print and page setup from its toolbar, plus
-// saving as PDF, PNG pages and (for tables) a "؛"-separated spreadsheet file.
+// Asks where to save an export; an empty answer cancels it.
+using SavePathChooser =
+    std::function<QString(QWidget* parent, const QString& caption, const QString& filter)>;
+
+// The print preview window: print and page setup from its toolbar, plus an
+// export menu with the document's file formats.
 class PrintPreview final : public Preview
 {
 public:
-    explicit PrintPreview(Messages& messages) : m_messages(messages) {}
+    // Without a chooser the exports ask through the standard save dialog.
+    explicit PrintPreview(Messages& messages, SavePathChooser choosePath = {});
     void show(const Document& document, int zoomPercent, QWidget* parent) override;
+
+    // The window that show() runs modally, built afresh with its own copy of
+    // the document and its own printer, not yet shown.
+    std::unique_ptr<QPrintPreviewDialog> open(const Document& document, int zoomPercent,
+                                              QWidget* parent) const;
 
 private:
     Messages& m_messages;
+    SavePathChooser m_choosePath;
 };
 
 } // namespace report

@@ -3,11 +3,12 @@
 #include "reports/engine/reportfont.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
+#include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTextOption>
 
 namespace report {
@@ -68,9 +69,12 @@ void paintElement(QPainter& painter, const Element& element, double leftMm, doub
     }
 }
 
-void paintAll(QPagedPaintDevice& device, const Document& document)
+// False when the device cannot be painted on, e.g. a file that cannot be created.
+bool paintAll(QPagedPaintDevice& device, const Document& document)
 {
-    QPainter painter(&device);
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
     const double dotsPerMm = device.width() / document.page.sizeMm().width();
     const QVector<Page> pages = paginate(document);
     for (int i = 0; i < pages.size(); ++i) {
@@ -78,6 +82,7 @@ void paintAll(QPagedPaintDevice& device, const Document& document)
             device.newPage();
         paintPage(painter, document, pages.at(i), i + 1, dotsPerMm);
     }
+    return painter.end();
 }
 
 QPageLayout pageLayout(const PageSetup& setup)
@@ -113,8 +118,7 @@ bool writePdf(const Document& document, const QString& path)
     writer.setCreator(QStringLiteral("Nurvex"));
     if (!writer.setPageLayout(pageLayout(document.page)))
         return false;
-    paintAll(writer, document);
-    return QFile::exists(path);
+    return paintAll(writer, document) && QFile::exists(path);
 }
 
 QList<QImage> pageImages(const Document& document, double dotsPerInch)
@@ -137,51 +141,26 @@ QList<QImage> pageImages(const Document& document, double dotsPerInch)
     return images;
 }
 
-bool writePngPages(const Document& document, const QString& basePath, double dotsPerInch)
+bool writeImagePages(const Document& document, const QString& path, const QByteArray& format,
+                     double dotsPerInch)
 {
     const QList<QImage> images = pageImages(document, dotsPerInch);
-    QString stem = basePath;
-    if (stem.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
-        stem.chop(4);
+    const QFileInfo chosen(path);
+    const QString stem = chosen.path() + QLatin1Char('/') + chosen.completeBaseName();
+    const QString suffix = chosen.suffix().isEmpty() ? QString() : QLatin1Char('.') + chosen.suffix();
     for (int i = 0; i < images.size(); ++i) {
-        const QString path =
-            images.size() == 1 ? stem + QStringLiteral(".png") : stem + QStringLiteral("-%1.png").arg(i + 1);
-        if (!images.at(i).save(path, "PNG"))
+        // One picture per page: the first keeps the chosen name when there is only one.
+        const QString pagePath = images.size() == 1 ? path : stem + QStringLiteral("-%1").arg(i + 1) + suffix;
+        QImageWriter writer(pagePath, format);
+        // Sharp text in a photo format; the lossless ones keep their own compression, TIFF packed.
+        if (format == "JPEG")
+            writer.setQuality(90);
+        if (format == "TIFF")
+            writer.setCompression(1);
+        if (!writer.write(images.at(i)))
             return false;
     }
     return true;
-}
-
-QString csvText(const Table& table)
-{
-    const QString separator = QStringLiteral("؛");
-    const auto quoted = [&](const QStringList& cells) {
-        QStringList out;
-        for (QString cell : cells) {
-            // A cell holding the separator, a quote or a line break is quoted so the columns stay aligned.
-            if (cell.contains(separator) || cell.contains(QLatin1Char('"')) ||
-                cell.contains(QLatin1Char('\n')) || cell.contains(QLatin1Char('\r')))
-                cell = QLatin1Char('"') + cell.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-                       QLatin1Char('"');
-            out << cell;
-        }
-        return out.join(separator);
-    };
-    QString text = quoted(table.headings) + QStringLiteral("\r\n");
-    for (const QStringList& row : table.rows)
-        text += quoted(row) + QStringLiteral("\r\n");
-    return text;
-}
-
-bool writeCsv(const Document& document, const QString& path)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // The byte order mark lets spreadsheet programs read the Persian text as UTF-8.
-    file.write("\xEF\xBB\xBF");
-    file.write(csvText(document.table).toUtf8());
-    return file.commit();
 }
 
 } // namespace report

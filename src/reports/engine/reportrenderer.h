@@ -21,9 +21,9 @@ void paintPage(QPainter& painter, const Document& document, const Page& page, in
 void print(const Document& document, QPrinter* printer);
 bool writePdf(const Document& document, const QString& path);
 QList<QImage> pageImages(const Document& document, double dotsPerInch);
-bool writePngPages(const Document& document, const QString& basePath, double dotsPerInch);
-// The table with its headings, one line per row, cells separated by "؛".
-bool writeCsv(const Document& document, const QString& path);
-QString csvText(const Table& table);
+// One picture file per page in an image format Qt can write ("PNG", "BMP", "JPEG", "TIFF");
+// pages after the first of a longer document get "-2", "-3"... before the suffix.
+bool writeImagePages(const Document& document, const QString& path, const QByteArray& format,
+                     double dotsPerInch);
 
 } // namespace report

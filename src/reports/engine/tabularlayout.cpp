@@ -100,6 +100,9 @@ Document tabularDocument(const TabularLayout& layout, const QVector<QStringList>
     document.summary = summaryBand(layout, lefts, frameRight);
     for (const auto& column : layout.columns)
         document.table.headings << column.heading;
+    document.table.titleLines << layout.title;
+    if (!layout.periodLine.isEmpty())
+        document.table.titleLines << layout.periodLine.trimmed();
     return document;
 }
 

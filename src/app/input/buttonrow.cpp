@@ -1,0 +1,35 @@
+#include "app/input/buttonrow.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace buttonrow {
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QIcon& icon)
+{
+    auto* button = new QPushButton(icon, caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    button->setMinimumWidth(90);
+    return button;
+}
+
+QHBoxLayout* row(const QList<QAbstractButton*>& buttons, Placement placement)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QAbstractButton* button : buttons)
+        row->addWidget(button);
+    if (placement == Placement::Centre)
+        row->addStretch();
+    return row;
+}
+
+QHBoxLayout* saveCancel(QDialog* dialog, QAbstractButton* save, QAbstractButton* cancel, Placement placement)
+{
+    QObject::connect(cancel, &QAbstractButton::clicked, dialog, &QDialog::reject);
+    return row({save, cancel}, placement);
+}
+
+} // namespace buttonrow

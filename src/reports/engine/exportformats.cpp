@@ -1,0 +1,41 @@
+#include "reports/engine/exportformats.h"
+
+#include "reports/engine/officeexport.h"
+#include "reports/engine/reportrenderer.h"
+#include "reports/engine/tableexport.h"
+
+namespace report {
+namespace {
+
+constexpr double kPictureDotsPerInch = 200;
+
+ExportFormat picture(const QString& kind)
+{
+    return {QStringLiteral("export") + kind, QStringLiteral("تصویر ") + kind, kind.toLower(),
+            [kind](const Document& document, const QString& path) {
+                return writeImagePages(document, path, kind.toLatin1(), kPictureDotsPerInch);
+            }};
+}
+
+} // namespace
+
+QVector<ExportFormat> exportFormats(const Document& document)
+{
+    QVector<ExportFormat> formats{
+        {QStringLiteral("exportPDF"), QStringLiteral("PDF"), QStringLiteral("pdf"), writePdf}};
+    for (const char* kind : {"PNG", "BMP", "JPEG", "TIFF"})
+        formats << picture(QLatin1String(kind));
+    if (document.table.headings.isEmpty())
+        return formats;
+    formats << ExportFormat{QStringLiteral("exportText"), QStringLiteral("متن ساده"), QStringLiteral("txt"),
+                            writeText}
+            << ExportFormat{QStringLiteral("exportCSV"), QStringLiteral("CSV"), QStringLiteral("csv"),
+                            writeCsv}
+            << ExportFormat{QStringLiteral("exportExcel"), QStringLiteral("Excel"), QStringLiteral("xlsx"),
+                            writeXlsx}
+            << ExportFormat{QStringLiteral("exportWord"), QStringLiteral("Word"), QStringLiteral("docx"),
+                            writeDocx};
+    return formats;
+}
+
+} // namespace report
