@@ -24,6 +24,14 @@ private:
     QHash<QString, Opener> m_openers;
 };
 
+// The opener of a screen that needs nothing but the context: builds it and
+// shows it modally, e.g. screens.add("FormSettings", showModally<FormSettings>).
+template <class Screen> void showModally(AppContext& ctx, QWidget* parent)
+{
+    Screen screen(ctx, parent);
+    screen.exec();
+}
+
 // Each subsystem adds its screens here; the program calls all of them at start.
 void registerJobsScreens(ScreenRegistry& screens);
 void registerAccountsScreens(ScreenRegistry& screens);

@@ -4,9 +4,6 @@
 
 void registerJobsScreens(ScreenRegistry& screens)
 {
-    screens.add(QStringLiteral("FormTamirat"), [](AppContext& ctx, QWidget* parent) {
-        JobRegister screen(ctx, parent);
-        screen.exec();
-    });
+    screens.add(QStringLiteral("FormTamirat"), showModally<JobRegister>);
     registerReceiptScreens(screens);
 }

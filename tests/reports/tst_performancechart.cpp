@@ -309,6 +309,19 @@ void TestPerformanceChart::scaleOnBothSidesWithoutValueMarks()
     QVERIFY2(zeros.first() < 30 && zeros.last() > 267, qPrintable(QString::number(zeros.last())));
     // Mehr is the seventh of twelve bars from the left.
     QVERIFY(mehr > 148 && mehr < 190);
+
+    // A month without takings still has a readable scale: no step printed twice.
+    chart.build(7, Profit::Gross);
+    QStringList leftScale;
+    // Nothing on the page but what a reader sees: no hidden or cut labels.
+    QVERIFY(!pdftext::text(chart.document(chart.bars(), 7)).contains(QStringLiteral("...")));
+    for (const auto& word : pdftext::words(chart.document(chart.bars(), 7))) {
+        if (word.mm.center().x() < 30 &&
+            QRegularExpression(QStringLiteral("^[0-9,]+$")).match(word.text).hasMatch())
+            leftScale << word.text;
+    }
+    QVERIFY2(leftScale.size() >= 3, qPrintable(leftScale.join(" ")));
+    QCOMPARE(QSet<QString>(leftScale.begin(), leftScale.end()).size(), leftScale.size());
 }
 
 QTEST_MAIN(TestPerformanceChart)

@@ -62,7 +62,7 @@ public:
         m_chart->setBackgroundPen(Qt::NoPen);
         m_chart->setPlotAreaBackgroundVisible(false);
         m_chart->legend()->hide();
-        m_chart->setMargins(QMargins(4, 4, 4, 4));
+        m_chart->setMargins(QMargins(4, 4, 4, 4 + qRound(kLabelRoom)));
         // Amounts on the scale grouped in threes, as on every other paper of the shop.
         m_chart->setLocalizeNumbers(true);
         m_chart->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -84,17 +84,17 @@ public:
         m_series->append(places);
         m_series->setLabelsVisible(false);
         m_chart->addSeries(m_series);
-        if (high == low)
-            high = low + 1;
+        // Steps of whole toman, even on a chart of zeros or of a few toman.
+        high = qMax(high, low + 10);
         const qint64 headroom = (high - low) / 10;
 
         auto* categories = new QBarCategoryAxis;
         categories->append(labels);
         categories->setLabelsFont(font);
         categories->setGridLineVisible(false);
-        // Qt Charts cuts a label longer than its slot ("اردیبه..."): it only keeps the
-        // room for the labels, which are written in full under the bars.
-        categories->setLabelsColor(Qt::transparent);
+        // Qt Charts cuts a label longer than its slot ("اردیبه..."): the labels are
+        // written in full under the bars instead, in room kept below the plot.
+        categories->setLabelsVisible(false);
         m_chart->addAxis(categories, Qt::AlignBottom);
         m_series->attachAxis(categories);
         for (Qt::Alignment side : {Qt::AlignLeft, Qt::AlignRight}) {
@@ -131,11 +131,11 @@ public:
             const QPointF left = m_chart->mapToPosition(QPointF(i - 0.5, 0), m_series);
             const QPointF right = m_chart->mapToPosition(QPointF(i + 0.5, 0), m_series);
             const QRectF slot(toBox(QPointF(left.x(), lineTop)),
-                              toBox(QPointF(right.x(), lineTop + kFontPixels * 1.6)));
+                              toBox(QPointF(right.x(), lineTop + kLabelRoom)));
             QFont face = report::font(kFontPixels * scale, true);
             const double advance = QFontMetricsF(face).horizontalAdvance(bars.at(i).label);
-            if (advance > slot.width() * 0.8)
-                face = report::font(kFontPixels * scale * slot.width() * 0.8 / advance, true);
+            if (advance > slot.width() * 0.9)
+                face = report::font(kFontPixels * scale * slot.width() * 0.9 / advance, true);
             painter.setFont(face);
             painter.setPen(Qt::black);
             QTextOption centred(Qt::AlignHCenter | Qt::AlignTop);
@@ -147,6 +147,7 @@ public:
 private:
     static constexpr double kHeight = 578;
     static constexpr double kFontPixels = 12 * 96.0 / 72.0;
+    static constexpr double kLabelRoom = kFontPixels * 1.6;
 
     QPointF toBox(QPointF logical) const
     {
