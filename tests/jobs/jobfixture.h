@@ -4,6 +4,7 @@
 #include "jobs/joblistmodel.h"
 #include "jobs/jobregister.h"
 #include "testenv.h"
+#include "windowshot.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -117,6 +118,7 @@ inline StepRun runStep(JobEnv& env, const char* button, const FieldValues& field
             run.opening.insert(QLatin1String(name), fieldText(dialog, name));
         for (const auto& [name, text] : fields)
             setField(dialog, name, text);
+        saveWindowShot(dialog, dialog.objectName());
         click(dialog, "SpeedButton5");
         run.result = dialog.result();
         return run.result;

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QDir>
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
@@ -55,13 +54,3 @@ private:
 
     QList<QPair<QString, Step>> m_steps;
 };
-
-// Saves a picture of `window` as <name>.png into the folder named by the
-// environment variable NURVEX_WINDOW_SHOTS, so a person can look at the
-// screens of a walk; does nothing when it is not set.
-inline void saveWindowShot(QWidget& window, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("NURVEX_WINDOW_SHOTS");
-    if (!folder.isEmpty() && QDir().mkpath(folder))
-        window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
-}

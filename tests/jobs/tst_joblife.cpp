@@ -2,6 +2,7 @@
 #include "jobfixture.h"
 #include "modaldriver.h"
 #include "typing.h"
+#include "windowshot.h"
 
 #include <QTableView>
 #include <QtTest>

@@ -40,6 +40,7 @@ void offerTransfer(JobEnv& env, const QString& typed, const QString& button, QSt
         *proposed << form.amountEdit()->text();
         if (!typed.isNull())
             form.amountEdit()->setText(typed);
+        saveWindowShot(form, form.objectName());
         click(form, button.toLatin1().constData());
     });
 }
