@@ -1,6 +1,7 @@
 // Times the register on a busy shop's year: 100,000 generated jobs. Opening the
 // register and every keystroke of its live search should answer within one
-// frame (about 16 ms). Run: bench_register [jobs]
+// frame (about 16 ms). Build it optimised, as the program is
+// (-DCMAKE_BUILD_TYPE=RelWithDebInfo), and run: bench_register [jobs]
 #include "app/appcontext.h"
 #include "app/messages.h"
 #include "app/programconfig.h"
@@ -12,12 +13,14 @@
 #include "jobs/jobregister.h"
 #include "jobs/sms/gsm.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -79,12 +82,11 @@ class Stopwatch
 {
 public:
     Stopwatch() : m_cpu(std::clock()) { m_wall.start(); }
+    double wallMs() const { return m_wall.nsecsElapsed() / 1e6; }
+    double processorMs() const { return double(std::clock() - m_cpu) * 1000.0 / CLOCKS_PER_SEC; }
     QString report() const
     {
-        const double cpu = double(std::clock() - m_cpu) * 1000.0 / CLOCKS_PER_SEC;
-        return QString("%1 ms (processor %2 ms)")
-            .arg(m_wall.nsecsElapsed() / 1e6, 7, 'f', 2)
-            .arg(cpu, 7, 'f', 2);
+        return QString("%1 ms (processor %2 ms)").arg(wallMs(), 7, 'f', 2).arg(processorMs(), 7, 'f', 2);
     }
 
 private:
@@ -139,6 +141,25 @@ int main(int argc, char* argv[])
     const Stopwatch opening;
     reg.show();
     std::printf("register opened (all jobs, highest code first): %s\n", qUtf8Printable(opening.report()));
+    {
+        const Stopwatch painting;
+        QCoreApplication::processEvents();
+        std::printf("first painting of the window: %s\n", qUtf8Printable(painting.report()));
+    }
+    // The rest of the year is read between events; the longest event says
+    // whether the window ever stopped answering for more than a frame.
+    QElapsedTimer reading;
+    reading.start();
+    const auto* list = reg.findChild<QAbstractItemView*>("DBGrid1")->model();
+    double longestEvent = 0, longestProcessor = 0;
+    while (list->rowCount() < jobs) {
+        const Stopwatch event;
+        QCoreApplication::processEvents();
+        longestEvent = std::max(longestEvent, event.wallMs());
+        longestProcessor = std::max(longestProcessor, event.processorMs());
+    }
+    std::printf("whole year listed after %lld ms; longest event meanwhile %.2f ms (processor %.2f ms)\n",
+                reading.elapsed(), longestEvent, longestProcessor);
 
     auto* search = reg.findChild<QLineEdit*>("Edit1");
     const QStringList typed = {"12", "رضا", "نور", "0912", "تسویه", "لپ", "zzz", "50%"};
@@ -149,6 +170,15 @@ int main(int argc, char* argv[])
         const Stopwatch reload;
         reg.ViewTT();
         std::printf("  reload after a dialog: %s\n", qUtf8Printable(reload.report()));
+    }
+    // A dialog's save changes a job or adds one; the reload then reads only those.
+    for (const char* change : {"update TableTamirat set customer = 'سامان نو' where code = 777",
+                               "insert into TableTamirat(code, customer) values (100001, 'تازه')"}) {
+        runSql(db.handle(), QString::fromUtf8(change));
+        search->setText(QStringLiteral("سامان"));
+        const Stopwatch reload;
+        reg.ViewTT();
+        std::printf("reload after \"%s\": %s\n", change, qUtf8Printable(reload.report()));
     }
     return 0;
 }

@@ -1,8 +1,11 @@
 #include "jobs/joblistmodel.h"
 
+#include "data/database.h"
 #include "data/sql.h"
 
-#include <QSqlError>
+#include <QHash>
+#include <QSqlField>
+#include <QStringList>
 
 const int kJobGridWidths[kJobGridColumns] = {90, 100, 100, 130, 100, 170, 170, 170, 115, 115, 100};
 
@@ -11,41 +14,118 @@ const char* const kTitles[kJobGridColumns] = {
     "کد",        "تاريخ دريافت", "تاریخ تعمیر", "تاریخ عدم تعمیر", "تاريخ تحويل", "نام مشتری ثابت",
     "نام مشتري", "نام دستگاه",   "مبلغ تعمير",  "مبلغ باقیمانده",  "وضعیت",
 };
-} // namespace
 
-JobListModel::JobListModel(QObject* parent) : QSqlQueryModel(parent)
-{}
+constexpr int kPageRows = 64;
+// Pages kept read: enough for scrolling back and forth over a few screens.
+constexpr int kPagesKept = 32;
 
-void JobListModel::load(const QSqlDatabase& db, const JobListQuery& query)
+const QStringList& columnNames()
 {
-    QSqlQuery rows = runSql(db, query.sql, query.params);
-    setQuery(std::move(rows));
-    if (lastError().isValid())
-        throw DbError(lastError().text());
+    static const QStringList names = [] {
+        QStringList list = kJobListColumns.split(QLatin1Char(','));
+        for (QString& name : list)
+            name = name.trimmed();
+        return list;
+    }();
+    return names;
 }
 
-bool JobListModel::reach(int row)
+QSqlRecord emptyRecord()
 {
-    while (row >= rowCount() && canFetchMore())
-        fetchMore();
-    return row >= 0 && row < rowCount();
+    QSqlRecord record;
+    for (const QString& name : columnNames())
+        record.append(QSqlField(name));
+    return record;
+}
+} // namespace
+
+JobListModel::JobListModel(const Database& db, QObject* parent)
+    : QAbstractTableModel(parent), m_db(db), m_pages(kPagesKept)
+{}
+
+void JobListModel::show(const QVector<qint64>& ids)
+{
+    beginResetModel();
+    m_ids = ids;
+    m_pages.clear();
+    endResetModel();
+}
+
+void JobListModel::append(const QVector<qint64>& ids)
+{
+    if (ids.isEmpty())
+        return;
+    beginInsertRows({}, rowCount(), rowCount() + int(ids.size()) - 1);
+    // The last page may have been read short.
+    m_pages.remove(rowCount() / kPageRows);
+    m_ids += ids;
+    endInsertRows();
+}
+
+const JobListModel::Page* JobListModel::page(int number) const
+{
+    if (const Page* kept = m_pages.object(number))
+        return kept;
+    const QVector<qint64> ids = m_ids.mid(number * kPageRows, kPageRows);
+    // Ids the database gave, not typed text.
+    QStringList idList;
+    for (const qint64 id : ids)
+        idList << QString::number(id);
+    QHash<qint64, QSqlRecord> byId;
+    try {
+        QSqlQuery rows = runSql(m_db.handle(), QStringLiteral("select %1 from TableTamirat where id in (%2)")
+                                                   .arg(kJobListColumns, idList.join(QLatin1Char(','))));
+        while (rows.next())
+            byId.insert(rows.value(QStringLiteral("id")).toLongLong(), rows.record());
+    } catch (const DbError& error) {
+        // The rows show empty; the next search reads them again.
+        qWarning("job list rows not read: %s", error.what());
+        return nullptr;
+    }
+    auto* read = new Page;
+    read->reserve(ids.size());
+    for (const qint64 id : ids)
+        read->append(byId.value(id, emptyRecord()));
+    m_pages.insert(number, read);
+    return read;
+}
+
+QSqlRecord JobListModel::record(int row) const
+{
+    const Page* rows = reach(row) ? page(row / kPageRows) : nullptr;
+    return rows ? rows->at(row % kPageRows) : emptyRecord();
+}
+
+int JobListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_ids.size());
+}
+
+int JobListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(columnNames().size());
 }
 
 QVariant JobListModel::data(const QModelIndex& index, int role) const
 {
+    if (!index.isValid())
+        return {};
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);
-    return QSqlQueryModel::data(index, role);
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    return record(index.row()).value(index.column());
 }
 
 QVariant JobListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Vertical)
-        return role == Qt::DisplayRole ? QVariant(QString())
-                                       : QSqlQueryModel::headerData(section, orientation, role);
-    if (role == Qt::DisplayRole && section < kJobGridColumns)
-        return QString::fromUtf8(kTitles[section]);
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);
-    return QSqlQueryModel::headerData(section, orientation, role);
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return QString();
+    if (section < kJobGridColumns)
+        return QString::fromUtf8(kTitles[section]);
+    return section < columnCount() ? QVariant(columnNames().at(section)) : QVariant();
 }

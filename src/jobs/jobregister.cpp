@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -36,16 +37,22 @@ static void loadJobIcons()
 
 namespace {
 const QString kCaption = QStringLiteral("لیست نعمیرات");
+// Reading the year's jobs between events never holds the window longer.
+constexpr int kReadingSliceMs = 5;
 } // namespace
 
 JobRegister::JobRegister(AppContext& ctx, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_ctx(ctx), m_model(new JobListModel(this)), m_runDialog([](QDialog& dialog) { return dialog.exec(); })
+      m_ctx(ctx), m_model(new JobListModel(ctx.db, this)),
+      m_runDialog([](QDialog& dialog) { return dialog.exec(); }), m_index(ctx.db), m_reader(new QTimer(this))
 {
     loadJobIcons();
     setObjectName(QStringLiteral("FormTamirat"));
     setWindowTitle(kCaption);
     setLayoutDirection(Qt::RightToLeft);
+    m_reader->setSingleShot(true);
+    m_reader->setInterval(0);
+    connect(m_reader, &QTimer::timeout, this, &JobRegister::readMoreJobs);
 
     auto* layout = new QVBoxLayout(this);
     auto* searchRow = new QHBoxLayout;
@@ -188,16 +195,55 @@ void JobRegister::activate()
 {
     applyRights(this, m_ctx.state.Rights);
     m_search->clear();
-    ViewTT();
+    if (m_index.isComplete())
+        ViewTT();
+    else
+        listFirstJobs();
     for (int column = 0; column < kJobGridColumns; ++column)
         m_grid->setColumnWidth(column, kJobGridWidths[column]);
     for (int column = kJobGridColumns; column < m_model->columnCount(); ++column)
         m_grid->setColumnHidden(column, true);
 }
 
-void JobRegister::display(const JobListQuery& query)
+// The first opening lists the highest codes at once and reads the rest of the
+// year between events, adding them to the list as they come.
+void JobRegister::listFirstJobs()
 {
-    m_model->load(m_ctx.db.handle(), query);
+    try {
+        m_index.readFor(kReadingSliceMs);
+    } catch (const DbError& error) {
+        qWarning("job list not read: %s", error.what());
+    }
+    display(m_index.ids());
+    m_listingAll = true;
+    showFault();
+    m_grid->setFocus();
+    if (!m_index.isComplete())
+        m_reader->start();
+}
+
+void JobRegister::readMoreJobs()
+{
+    if (m_index.isComplete())
+        return;
+    const int listed = m_index.size();
+    bool complete = true;
+    try {
+        complete = m_index.readFor(kReadingSliceMs);
+    } catch (const DbError& error) {
+        // The next search or reload reads the year again.
+        qWarning("job list not read: %s", error.what());
+    }
+    if (m_listingAll)
+        m_model->append(m_index.ids(listed));
+    if (!complete)
+        m_reader->start();
+}
+
+void JobRegister::display(const QVector<qint64>& ids)
+{
+    m_listingAll = false;
+    m_model->show(ids);
     for (int column = kJobGridColumns; column < m_model->columnCount(); ++column)
         m_grid->setColumnHidden(column, true);
     selectRow(0);
@@ -205,16 +251,16 @@ void JobRegister::display(const JobListQuery& query)
 
 void JobRegister::ViewTT()
 {
-    m_typed = {};
     const QString text = m_search->text().trimmed();
     try {
+        m_index.refresh();
         if (text.isEmpty()) {
-            display(allJobsQuery());
+            display(m_index.ids());
             showFault();
             m_grid->setFocus();
             return;
         }
-        display(searchJobsQuery(m_ctx.db.handle(), text, JobSearch::Reload));
+        display(m_index.find(text, JobSearch::Reload));
         showFault();
     } catch (const DbError& error) {
         // The list keeps what it showed; nothing was changed by a search.
@@ -225,7 +271,8 @@ void JobRegister::ViewTT()
 void JobRegister::liveSearch()
 {
     try {
-        display(searchJobsQuery(m_ctx.db.handle(), m_search->text().trimmed(), JobSearch::Live, &m_typed));
+        m_index.refresh();
+        display(m_index.find(m_search->text().trimmed(), JobSearch::Live));
     } catch (const DbError& error) {
         qWarning("live search failed: %s", error.what());
         ViewTT();
@@ -454,9 +501,9 @@ void JobRegister::filterByAccount()
     if (picked.isEmpty())
         return;
     m_search->setText(picked);
-    m_typed = {};
     try {
-        display(accountJobsQuery(picked));
+        m_index.refresh();
+        display(m_index.find(picked, JobSearch::Account));
     } catch (const DbError& error) {
         qWarning("account filter failed: %s", error.what());
         ViewTT();

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "jobs/jobsearch.h"
+#include "jobs/jobsearchindex.h"
 
 #include <QDialog>
+#include <QVector>
 #include <functional>
 
 struct AppContext;
@@ -12,6 +13,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QTableView;
+class QTimer;
 class QToolButton;
 
 // The shop's working screen: every job of the fiscal year, highest code
@@ -49,7 +51,9 @@ private:
                            void (JobRegister::*slot)());
     void buildMenu();
     void activate();
-    void display(const JobListQuery& query);
+    void display(const QVector<qint64>& ids);
+    void listFirstJobs();
+    void readMoreJobs();
     void selectRow(int row);
     void showFault();
     bool selectedJob(Job* job) const;
@@ -78,5 +82,8 @@ private:
     QPlainTextEdit* m_fault;
     QMenu* m_menu;
     DialogRunner m_runDialog;
-    SearchMemo m_typed;
+    JobSearchIndex m_index;
+    // Reads the rest of the year's jobs into the index between events.
+    QTimer* m_reader;
+    bool m_listingAll = false;
 };

@@ -2,7 +2,7 @@
 #include "jobfixture.h"
 #include "jobs/joblistmodel.h"
 #include "jobs/jobregister.h"
-#include "jobs/jobsearch.h"
+#include "jobs/jobsearchindex.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -20,8 +20,8 @@ private Q_SLOTS:
     void searches_data();
     void searches();
     void liveSearchAnswersEachKey();
-    void typingOnNarrowsLikeAFreshSearch_data();
-    void typingOnNarrowsLikeAFreshSearch();
+    void firstOpeningListsJobsAsTheyAreRead();
+    void jobsChangedBehindTheListAreFound();
     void searchIndexAddedToOlderYears();
     void emptyYear();
     void checksBeforeSteps_data();
@@ -41,7 +41,6 @@ private:
 
 QStringList TestRegister::codes(JobListModel* model)
 {
-    model->reach(10000);
     QStringList list;
     for (int row = 0; row < model->rowCount(); ++row)
         list << model->record(row).value("code").toString();
@@ -92,8 +91,10 @@ void TestRegister::searches()
     JobEnv env;
     fillSearchFixture(env);
     addJob(env, {{"customer", "بی کد"}});
-    JobListModel model;
-    model.load(env.sql(), searchJobsQuery(env.sql(), text, JobSearch(kind)));
+    JobSearchIndex index(env.db);
+    index.refresh();
+    JobListModel model(env.db);
+    model.show(index.find(text, JobSearch(kind)));
     QCOMPARE(codes(&model), expected);
 }
 
@@ -121,30 +122,74 @@ void TestRegister::liveSearchAnswersEachKey()
     QVERIFY(reg.findChild<QTableView*>("DBGrid1")->hasFocus());
 }
 
-void TestRegister::typingOnNarrowsLikeAFreshSearch_data()
+// Many jobs in one statement: codes first to last, all for one customer.
+static void addJobs(JobEnv& env, int first, int last, const QString& customer)
 {
-    QTest::addColumn<QStringList>("typed");
-    QTest::newRow("nothing matches, then less") << QStringList{"z", "zz", "zzz", "zz", "z", ""};
-    QTest::newRow("code, then a name") << QStringList{"1", "12", "120", "1201", "12"};
-    QTest::newRow("inside a name, then its start") << QStringList{"ض", "ضا", "رضا", "رض"};
-    QTest::newRow("account customer, then a customer") << QStringList{"ن", "نو", "نور", "نور ا", "نور"};
-    QTest::newRow("status after the names") << QStringList{"بد", "بده", "بدهکار", "بدهکار ", "کار"};
-    QTest::newRow("the device last") << QStringList{"م", "مو", "موب", "موبایل", "وبا"};
-    QTest::newRow("apostrophe and percent") << QStringList{"O", "O'", "O'B", "5", "50", "50%", "50%x"};
+    env.exec("with recursive n(c) as (select :first union all select c + 1 from n where c < :last)"
+             " insert into TableTamirat(code, customer) select c, :customer from n",
+             {{"first", first}, {"last", last}, {"customer", customer}});
 }
 
-void TestRegister::typingOnNarrowsLikeAFreshSearch()
+void TestRegister::firstOpeningListsJobsAsTheyAreRead()
 {
-    QFETCH(QStringList, typed);
+    JobEnv env;
+    // Far more than one short slice of reading takes in.
+    addJobs(env, 1, 20000, "مشتری");
+    JobRegister reg(env.ctx);
+    reg.show();
+    QCOMPARE(reg.jobs()->record(0).value("code").toInt(), 20000);
+    QVERIFY(reg.jobs()->rowCount() < 20000);
+    QCOMPARE(reg.currentRecNo(), 1);
+    QTRY_COMPARE(reg.jobs()->rowCount(), 20000);
+    QCOMPARE(reg.jobs()->record(19999).value("code").toInt(), 1);
+    // The cursor stayed where the user left it while the list grew.
+    QCOMPARE(reg.currentRecNo(), 1);
+}
+
+void TestRegister::jobsChangedBehindTheListAreFound()
+{
     JobEnv env;
     fillSearchFixture(env);
-    SearchMemo memo;
-    for (const QString& text : typed) {
-        JobListModel remembered, fresh;
-        remembered.load(env.sql(), searchJobsQuery(env.sql(), text, JobSearch::Live, &memo));
-        fresh.load(env.sql(), searchJobsQuery(env.sql(), text, JobSearch::Live));
-        QCOMPARE(codes(&remembered), codes(&fresh));
+    addJobs(env, 1000, 1599, "انبوه");
+    JobSearchIndex kept(env.db);
+    // Half read when the jobs change: some changes fall in the part already
+    // read, some in the part still to come.
+    QVERIFY(!kept.readFor(0));
+    const QString seven = scalar(env.sql(), "select id from TableTamirat where code=7").toString();
+    env.exec("insert into TableTamirat(code, customer, devicename) values (5000, 'سامان', 'LCD')");
+    env.exec("update TableTamirat set customer='زهره', code=4 where id=:id", {{"id", seven}});
+    env.exec("update TableTamirat set status='تسویه شده' where code=1599");
+    env.exec("delete from TableTamirat where code in (12, 1000)");
+    {
+        Transaction undone(env.sql());
+        env.exec("update TableTamirat set customer='رفته' where code=120");
     }
+    kept.refresh();
+    // Many at once, as a rename of an account customer rewrites its jobs.
+    env.exec("update TableTamirat set tamirkar_name='پارس' where customer='انبوه'");
+    env.exec("insert into TableTamirat(code, customer) values (1100, 'تازه')");
+    kept.refresh();
+
+    JobSearchIndex fresh(env.db);
+    fresh.refresh();
+    QCOMPARE(kept.ids(), fresh.ids());
+    for (const QString& text :
+         QStringList{"", "1", "12", "زهره", "LCD", "lcd", "پارس", "تسویه", "رفته", "مریم", "نور"}) {
+        QCOMPARE(kept.find(text, JobSearch::Live), fresh.find(text, JobSearch::Live));
+        QCOMPARE(kept.find(text, JobSearch::Reload), fresh.find(text, JobSearch::Reload));
+    }
+    QCOMPARE(kept.find("رفته", JobSearch::Live), QVector<qint64>{});
+    QCOMPARE(kept.find("زهره", JobSearch::Live), QVector<qint64>{seven.toLongLong()});
+    QCOMPARE(kept.find("پارس", JobSearch::Account).size(), 599);
+
+    // A connection opened again has none of the old notes of changes.
+    env.openYear("1403");
+    env.exec("delete from TableTamirat where customer='سامان'");
+    kept.refresh();
+    JobSearchIndex reopened(env.db);
+    reopened.refresh();
+    QCOMPARE(kept.ids(), reopened.ids());
+    QCOMPARE(kept.find("LCD", JobSearch::Live).size(), 1);
 }
 
 void TestRegister::searchIndexAddedToOlderYears()

@@ -1,0 +1,265 @@
+#include "jobs/jobsearchindex.h"
+
+#include "data/database.h"
+#include "data/sql.h"
+
+#include <QElapsedTimer>
+#include <QSet>
+#include <QSqlError>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// The columns read for each job; `code` twice: as stored, which gives the
+// list's order, and as the text a LIKE on it compares.
+const QString kIndexedColumns = QStringLiteral(
+    "id, code, cast(code as text), customer, tamirkar_name, phone, status, devicename from TableTamirat");
+constexpr int kFirstSearched = 2;
+
+// More changed jobs than this are cheaper to read afresh with the whole year.
+constexpr int kMostChangesApplied = 500;
+// Jobs per block as read; a block that grows to twice this is split.
+constexpr int kBlockJobs = 1024;
+
+const char* const kChangeLog[] = {
+    "create temp table if not exists job_changes(id integer)",
+    "create temp trigger if not exists job_added after insert on main.TableTamirat"
+    " begin insert into job_changes values (new.id); end",
+    "create temp trigger if not exists job_changed after update of id, code, customer, tamirkar_name, phone,"
+    " status, devicename on main.TableTamirat"
+    " begin insert into job_changes values (old.id); insert into job_changes values (new.id); end",
+    "create temp trigger if not exists job_removed after delete on main.TableTamirat"
+    " begin insert into job_changes values (old.id); end",
+};
+
+// The order of the database's "order by code desc" runs the other way:
+// absent values first, then numbers, then texts (byte order of UTF-8).
+int typeRank(const QVariant& value)
+{
+    if (value.isNull())
+        return 0;
+    const int type = value.metaType().id();
+    if (type == QMetaType::QString)
+        return 2;
+    return type == QMetaType::QByteArray ? 3 : 1;
+}
+
+bool sortsBefore(const QVariant& a, const QVariant& b)
+{
+    const int rankA = typeRank(a), rankB = typeRank(b);
+    if (rankA != rankB)
+        return rankA < rankB;
+    if (rankA == 1)
+        return a.toDouble() < b.toDouble();
+    if (rankA == 0)
+        return false;
+    return a.toString().toUtf8() < b.toString().toUtf8();
+}
+
+struct Criterion
+{
+    int column;
+    SearchColumn::Match match;
+};
+
+} // namespace
+
+JobSearchIndex::JobSearchIndex(const Database& db) : m_db(db)
+{}
+
+JobSearchIndex::~JobSearchIndex() = default;
+
+void JobSearchIndex::Block::insert(int row, const QSqlQuery& query)
+{
+    ids.insert(row, query.value(0).toLongLong());
+    codes.insert(row, query.value(1));
+    for (int column = 0; column < ColumnCount; ++column)
+        columns[column].insert(row, query.value(kFirstSearched + column));
+}
+
+void JobSearchIndex::Block::remove(int row)
+{
+    ids.remove(row);
+    codes.remove(row);
+    for (SearchColumn& column : columns)
+        column.remove(row);
+}
+
+JobSearchIndex::Block JobSearchIndex::Block::split(int row)
+{
+    Block tail;
+    tail.ids = ids.mid(row);
+    tail.codes = codes.mid(row);
+    ids.resize(row);
+    codes.resize(row);
+    for (int column = 0; column < ColumnCount; ++column)
+        tail.columns[column] = columns[column].split(row);
+    return tail;
+}
+
+void JobSearchIndex::start()
+{
+    const QSqlDatabase db = m_db.handle();
+    for (const char* statement : kChangeLog)
+        runSql(db, QString::fromLatin1(statement));
+    runSql(db, QStringLiteral("delete from job_changes"));
+    m_complete = false;
+    m_blocks.clear();
+    m_size = 0;
+    m_reading = std::make_unique<QSqlQuery>(db);
+    m_reading->setForwardOnly(true);
+    if (!m_reading->exec(QStringLiteral("select %1 order by code desc").arg(kIndexedColumns))) {
+        const QString error = m_reading->lastError().text();
+        m_reading.reset();
+        throw DbError(error);
+    }
+}
+
+bool JobSearchIndex::readFor(int budgetMs)
+{
+    if (m_complete)
+        return true;
+    if (!m_reading)
+        start();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (m_reading->next()) {
+        insertJob(*m_reading, true);
+        if (m_size % 256 == 0 && elapsed.elapsed() >= budgetMs)
+            return false;
+    }
+    const QSqlError error = m_reading->lastError();
+    m_reading.reset();
+    if (error.isValid()) {
+        // A rollback on this connection may end the reading half way; the
+        // next look starts it again.
+        throw DbError(error.text());
+    }
+    m_complete = true;
+    return true;
+}
+
+void JobSearchIndex::refresh()
+{
+    // A connection opened again has lost its temporary triggers, and with
+    // them every change since: read the year afresh.
+    if (m_complete && !scalar(m_db.handle(), QStringLiteral("select 1 from sqlite_temp_master"
+                                                            " where name = 'job_changed'"))
+                           .isValid())
+        m_complete = false;
+    if (!m_complete && !m_reading)
+        start();
+    readFor(std::numeric_limits<int>::max());
+    applyChanges();
+}
+
+// While reading, the job comes last; afterwards it goes after every job
+// whose code sorts with or before it in the descending list.
+void JobSearchIndex::insertJob(const QSqlQuery& query, bool reading)
+{
+    if (reading) {
+        if (m_blocks.empty() || m_blocks.back().size() >= kBlockJobs)
+            m_blocks.emplace_back();
+        m_blocks.back().insert(m_blocks.back().size(), query);
+        ++m_size;
+        return;
+    }
+    if (m_blocks.empty())
+        m_blocks.emplace_back();
+    const QVariant code = query.value(1);
+    const auto listedBefore = [&](const QVariant& listed) { return !sortsBefore(listed, code); };
+    // The first block whose last job sorts after the new one, else the last block.
+    auto block = std::partition_point(m_blocks.begin(), m_blocks.end() - 1, [&](const Block& b) {
+        return b.size() == 0 || listedBefore(b.codes.back());
+    });
+    const int row = int(std::partition_point(block->codes.begin(), block->codes.end(), listedBefore) -
+                        block->codes.begin());
+    block->insert(row, query);
+    ++m_size;
+    if (block->size() >= 2 * kBlockJobs)
+        m_blocks.insert(block + 1, block->split(kBlockJobs));
+}
+
+void JobSearchIndex::removeJobs(const QVector<qint64>& ids)
+{
+    const QSet<qint64> gone(ids.begin(), ids.end());
+    for (Block& block : m_blocks) {
+        for (int row = block.size() - 1; row >= 0; --row) {
+            if (gone.contains(block.ids[row])) {
+                block.remove(row);
+                --m_size;
+            }
+        }
+    }
+    m_blocks.erase(
+        std::remove_if(m_blocks.begin(), m_blocks.end(), [](const Block& b) { return b.size() == 0; }),
+        m_blocks.end());
+}
+
+void JobSearchIndex::applyChanges()
+{
+    const QSqlDatabase db = m_db.handle();
+    QSqlQuery changes = runSql(db, QStringLiteral("select distinct id from job_changes"));
+    QVector<qint64> changed;
+    while (changes.next())
+        changed.append(changes.value(0).toLongLong());
+    if (changed.isEmpty())
+        return;
+    if (changed.size() > kMostChangesApplied) {
+        start();
+        readFor(std::numeric_limits<int>::max());
+        return;
+    }
+    removeJobs(changed);
+    // Ids the database gave, not typed text.
+    QStringList ids;
+    for (const qint64 id : changed)
+        ids << QString::number(id);
+    QSqlQuery current = runSql(
+        db, QStringLiteral("select %1 where id in (%2)").arg(kIndexedColumns, ids.join(QLatin1Char(','))));
+    while (current.next())
+        insertJob(current, false);
+    // Only now: should reading fail above, the next look applies them again.
+    runSql(db, QStringLiteral("delete from job_changes"));
+}
+
+QVector<qint64> JobSearchIndex::ids(int first) const
+{
+    QVector<qint64> listed;
+    listed.reserve(std::max(0, m_size - first));
+    int skipped = 0;
+    for (const Block& block : m_blocks) {
+        if (skipped + block.size() > first)
+            listed += block.ids.mid(std::max(0, first - skipped));
+        skipped += block.size();
+    }
+    return listed;
+}
+
+QVector<qint64> JobSearchIndex::find(const QString& text, JobSearch kind) const
+{
+    using M = SearchColumn::Match;
+    static const QVector<Criterion> reload = {{Code, M::Prefix},
+                                              {Customer, M::Prefix},
+                                              {AccountName, M::Prefix},
+                                              {Phone, M::Prefix},
+                                              {Status, M::Prefix}};
+    static const QVector<Criterion> live = {{Code, M::Prefix},        {Customer, M::Inside},
+                                            {AccountName, M::Inside}, {Phone, M::Inside},
+                                            {Status, M::Inside},      {Device, M::Inside}};
+    static const QVector<Criterion> account = {{AccountName, M::Inside}};
+    const QVector<Criterion>& tried = kind == JobSearch::Reload ? reload
+                                      : kind == JobSearch::Live ? live
+                                                                : account;
+    for (const Criterion& criterion : tried) {
+        QVector<qint64> found;
+        for (const Block& block : m_blocks) {
+            for (const int row : block.columns[criterion.column].matchingRows(text, criterion.match))
+                found.append(block.ids[row]);
+        }
+        if (!found.isEmpty())
+            return found;
+    }
+    return {};
+}
