@@ -97,6 +97,7 @@ void TestJobLife::deviceFromIntakeToDelivery()
     env.messages.answers = {true, false, true};
 
     driver.expect("FormTamirat", [this](QDialog& reg) {
+        QCOMPARE(reg.windowTitle(), QString("لیست نعمیرات"));
         QCOMPARE(gridRows(reg), 0);
         takeIn(reg);
         repair(reg);
@@ -121,6 +122,7 @@ void TestJobLife::deviceFromIntakeToDelivery()
 void TestJobLife::takeIn(QDialog& reg)
 {
     m_driver->expect("FormAddTT", [](QDialog& intake) {
+        QCOMPARE(intake.windowTitle(), QString("افزودن دستگاه جدید"));
         QCOMPARE(fieldText(intake, "Edit1"), QString("1"));
         QCOMPARE(fieldText(intake, "SolarDatePicker1"), QString("1403/08/18"));
         type(intake, "Edit2", "گوشی سامسونگ A52");
@@ -145,6 +147,7 @@ void TestJobLife::takeIn(QDialog& reg)
 void TestJobLife::repair(QDialog& reg)
 {
     m_driver->expect("FormDescr_tamir", [](QDialog& repair) {
+        QCOMPARE(repair.windowTitle(), QString("تعمیر دستگاه"));
         type(repair, "Edit1", "450000");
         QCOMPARE(fieldText(repair, "Edit1"), QString("450,000"));
         type(repair, "Edit2", "120000");
@@ -205,6 +208,7 @@ void TestJobLife::pay(QDialog& reg)
 void TestJobLife::deliver(QDialog& reg)
 {
     m_driver->expect("FormTahvil", [](QDialog& delivery) {
+        QCOMPARE(delivery.windowTitle(), QString("تحویل دستگاه"));
         // What was paid shows in the amount box; the payments window already booked it.
         QCOMPARE(fieldText(delivery, "Edit1"), QString("450,000"));
         setField(delivery, "RichEdit1", "به تعمیرکار تحویل شد");
