@@ -46,14 +46,15 @@ FormResultprice::FormResultprice(AppContext& ctx, QWidget* parent)
 
 void FormResultprice::transfer()
 {
-    wallet::Outcome outcome = wallet::Outcome::Done;
-    if (!guarded(m_ctx, [&] {
-            outcome = wallet::transferPaidSum(m_ctx.db.handle(), m_ctx.state, m_amount->text());
-        }))
+    wallet::Transfer chosen;
+    if (!guarded(m_ctx,
+                 [&] { chosen = wallet::checkTransfer(m_ctx.db.handle(), m_ctx.state, m_amount->text()); }))
         return;
-    if (outcome != wallet::Outcome::Done)
-        m_ctx.messages.show(wallet::message(outcome));
+    if (chosen.outcome != wallet::Outcome::Done)
+        m_ctx.messages.show(wallet::message(chosen.outcome));
     // A walk-in job has no wallet to credit: once told, the user goes on with the return.
-    if (outcome == wallet::Outcome::Done || outcome == wallet::Outcome::NoAccount)
+    if (chosen.outcome == wallet::Outcome::Done || chosen.outcome == wallet::Outcome::NoAccount) {
+        m_ctx.state.WalletTransferSum = chosen.amount;
         accept();
+    }
 }

@@ -65,22 +65,18 @@ Outcome raiseOrLower(const QSqlDatabase& db, const QString& accountId, const QSt
     return outcome;
 }
 
-Outcome transferPaidSum(const QSqlDatabase& db, SharedState& state, const QString& amountText)
+Transfer checkTransfer(const QSqlDatabase& db, SharedState& state, const QString& amountText)
 {
     const auto amount = amountOf(amountText);
     if (!amount)
-        return Outcome::NotWholeNumber;
+        return {Outcome::NotWholeNumber};
     if (*amount > state.JobPaidSum)
-        return Outcome::AbovePaid;
-    Transaction tx(db);
+        return {Outcome::AbovePaid};
     const auto current = balance(db, state.SelectedAccountId);
     if (!current)
-        return Outcome::NoAccount;
+        return {Outcome::NoAccount};
     state.WalletAmountText = QString::number(*current);
-    const Outcome outcome = adjust(db, state.SelectedAccountId, *amount);
-    if (outcome == Outcome::Done)
-        tx.commit();
-    return outcome;
+    return {Outcome::Done, *amount};
 }
 
 } // namespace wallet

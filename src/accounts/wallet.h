@@ -31,9 +31,18 @@ std::optional<qint64> amountOf(const QString& fieldText);
 // Raises (sign +1) or lowers (sign -1) a wallet by the typed amount, by hand.
 Outcome raiseOrLower(const QSqlDatabase& db, const QString& accountId, const QString& amountText, int sign);
 
-// Credits part or all of a returned job's paid sum (JobPaidSum) to the wallet
-// of its account customer (SelectedAccountId); leaves the balance it read in
-// WalletAmountText.
-Outcome transferPaidSum(const QSqlDatabase& db, SharedState& state, const QString& amountText);
+// What the user chose to move into the wallet when a paid job is returned.
+struct Transfer
+{
+    Outcome outcome = Outcome::Done;
+    qint64 amount = 0;
+};
+
+// Checks a transfer of part or all of a returned job's paid sum (JobPaidSum)
+// to the wallet of its account customer (SelectedAccountId) and leaves the
+// balance it read in WalletAmountText. Writes nothing: the return credits the
+// amount (adjust) in the transaction that removes the job's payment rows, so
+// the money is never counted both in the wallet and in the job's rows.
+Transfer checkTransfer(const QSqlDatabase& db, SharedState& state, const QString& amountText);
 
 } // namespace wallet

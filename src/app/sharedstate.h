@@ -42,6 +42,8 @@ struct SharedState
     qint64 AccountWallet = 0;
     QString AccountWalletText;
     QString WalletAmountText;
+    // What the wallet transfer dialog chose to credit when the return is saved; 0 for nothing.
+    qint64 WalletTransferSum = 0;
     QString SelectedGroupId;
     QString EditedAccountName;
     QString EditedGroupName;

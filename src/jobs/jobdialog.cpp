@@ -28,6 +28,9 @@ JobDialog::JobDialog(AppContext& ctx, const QString& objectName, const QString& 
     auto* outer = new QVBoxLayout(this);
     m_form = new QGridLayout;
     m_form->setHorizontalSpacing(12);
+    // Keeps a unit such as "تومان" apart from the caption of the next field pair,
+    // so the two do not read as one label.
+    m_form->setColumnMinimumWidth(2, 64);
     outer->addLayout(m_form);
 
     m_save = buttonrow::button(this, "SpeedButton5", QStringLiteral("ذخیره"));

@@ -34,10 +34,13 @@ void ReturnDialog::save()
     const ReturnService service(m_ctx.db.handle());
     if (refused(service.check(input)))
         return;
-    // Whatever the user does with the offer, the return goes on.
+    // Whatever the user does with the offer, the return goes on; the chosen
+    // transfer is only booked by the return's own save.
+    m_ctx.state.WalletTransferSum = 0;
     if (m_ctx.state.JobPaidSum > 0)
         m_ctx.screens.open(QStringLiteral("FormResultprice"), m_ctx, this);
-    if (!written([&] { service.save(m_ctx.state.SelectedId, input); }))
+    const WalletCredit credit{m_ctx.state.SelectedAccountId, m_ctx.state.WalletTransferSum};
+    if (!written([&] { service.save(m_ctx.state.SelectedId, input, credit); }))
         return;
     notifyLaterStep(m_ctx, JobStep::Return, this);
     accept();

@@ -1,5 +1,6 @@
 #include "jobs/returnservice.h"
 
+#include "accounts/wallet.h"
 #include "data/sql.h"
 #include "jobs/job.h"
 #include "jobs/jobmessages.h"
@@ -14,10 +15,13 @@ std::optional<QString> ReturnService::check(const ReturnInput& input) const
     return stepchecks::badDate(input.dateReturned);
 }
 
-void ReturnService::save(const QString& jobId, const ReturnInput& input) const
+void ReturnService::save(const QString& jobId, const ReturnInput& input, const WalletCredit& credit) const
 {
     const QString id = jobId.trimmed();
     Transaction tx(m_db);
+    // The transfer dialog found the account; one removed since cannot take the money.
+    if (credit.amount > 0 && wallet::adjust(m_db, credit.accountId, credit.amount) != wallet::Outcome::Done)
+        throw DbError(QStringLiteral("no account customer %1 to credit").arg(credit.accountId));
     runSql(m_db, QStringLiteral("delete from TablePrice where id_tamirat=:p1"), {{QStringLiteral("p1"), id}});
     runSql(
         m_db,

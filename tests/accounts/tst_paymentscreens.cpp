@@ -225,26 +225,31 @@ void TestPaymentScreens::entryEnterOrder()
 
 void TestPaymentScreens::transfer_data()
 {
+    QTest::addColumn<bool>("walkIn");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("closes");
-    QTest::addColumn<qint64>("walletAfter");
+    QTest::addColumn<qint64>("chosen");
     QTest::addColumn<QString>("message");
-    QTest::newRow("proposed sum") << QString() << true << qint64(170000) << "";
-    QTest::newRow("part of it") << "60000" << true << qint64(80000) << "";
-    QTest::newRow("one toman more") << "150001" << false << qint64(20000)
+    QTest::newRow("proposed sum") << false << QString() << true << qint64(150000) << "";
+    QTest::newRow("part of it") << false << "60000" << true << qint64(60000) << "";
+    QTest::newRow("one toman more") << false << "150001" << false << qint64(0)
                                     << "بیش از مبلغ پرداخت شده را نمیتوانید به کیف پول تعمیرکار انتقال دهید";
-    QTest::newRow("not a number") << "15%" << false << qint64(20000)
+    QTest::newRow("not a number") << false << "15%" << false << qint64(0)
                                   << "لطفا مبلغ را فقط با رقم و به صورت عدد صحیح وارد نمایید";
+    QTest::newRow("walk-in job") << true << QString() << true << qint64(0)
+                                 << "این کار مشتری ثابت ندارد؛ مبلغی به کیف پول منتقل نشد";
 }
 
 void TestPaymentScreens::transfer()
 {
+    QFETCH(bool, walkIn);
     QFETCH(QString, typed);
     QFETCH(bool, closes);
-    QFETCH(qint64, walletAfter);
+    QFETCH(qint64, chosen);
     QFETCH(QString, message);
     TestEnv env;
-    env.state.SelectedAccountId = addCustomer(env, "تعمیرکار", 20000);
+    const QString account = addCustomer(env, "تعمیرکار", 20000);
+    env.state.SelectedAccountId = walkIn ? QString() : account;
     env.state.JobPaidSum = 150000;
     FormResultprice dialog(env.ctx, nullptr);
     dialog.show();
@@ -256,7 +261,9 @@ void TestPaymentScreens::transfer()
 
     QCOMPARE(dialog.isVisible(), !closes);
     QCOMPARE(env.messages.shown, message.isEmpty() ? QStringList{} : QStringList{message});
-    QCOMPARE(number(env, "select amount from TableTamirkar"), walletAfter);
+    QCOMPARE(env.state.WalletTransferSum, chosen);
+    // The dialog only decides; the return books the transfer with its own save.
+    QCOMPARE(number(env, "select amount from TableTamirkar"), 20000);
 }
 
 void TestPaymentScreens::registered()

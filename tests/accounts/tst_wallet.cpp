@@ -61,13 +61,14 @@ void TestWallet::transfer_data()
     QTest::addColumn<bool>("hasAccount");
     QTest::addColumn<QString>("amount");
     QTest::addColumn<wallet::Outcome>("outcome");
-    QTest::addColumn<qint64>("balance");
+    QTest::addColumn<qint64>("chosen");
     using O = wallet::Outcome;
-    QTest::newRow("all that was paid") << true << "150,000" << O::Done << qint64(170000);
-    QTest::newRow("part of it") << true << "60,000" << O::Done << qint64(80000);
-    QTest::newRow("one toman more") << true << "150,001" << O::AbovePaid << qint64(20000);
-    QTest::newRow("not a number") << true << "60'000" << O::NotWholeNumber << qint64(20000);
-    QTest::newRow("walk-in job") << false << "60,000" << O::NoAccount << qint64(20000);
+    QTest::newRow("all that was paid") << true << "150,000" << O::Done << qint64(150000);
+    QTest::newRow("part of it") << true << "60,000" << O::Done << qint64(60000);
+    QTest::newRow("nothing") << true << "" << O::Done << qint64(0);
+    QTest::newRow("one toman more") << true << "150,001" << O::AbovePaid << qint64(0);
+    QTest::newRow("not a number") << true << "60'000" << O::NotWholeNumber << qint64(0);
+    QTest::newRow("walk-in job") << false << "60,000" << O::NoAccount << qint64(0);
 }
 
 void TestWallet::transfer()
@@ -75,17 +76,20 @@ void TestWallet::transfer()
     QFETCH(bool, hasAccount);
     QFETCH(QString, amount);
     QFETCH(wallet::Outcome, outcome);
-    QFETCH(qint64, balance);
+    QFETCH(qint64, chosen);
     TestEnv env;
     const QString id = addCustomer(env, "علی", 20000);
     env.state.SelectedAccountId = hasAccount ? id : QString();
     env.state.JobPaidSum = 150000;
 
-    QCOMPARE(wallet::transferPaidSum(env.sql(), env.state, amount), outcome);
+    const wallet::Transfer transfer = wallet::checkTransfer(env.sql(), env.state, amount);
 
-    QCOMPARE(number(env, "select amount from TableTamirkar"), balance);
-    if (outcome == wallet::Outcome::Done)
-        QCOMPARE(env.state.WalletAmountText, QStringLiteral("20000"));
+    QCOMPARE(transfer.outcome, outcome);
+    QCOMPARE(transfer.amount, chosen);
+    // The check books nothing: the return credits the wallet with its own save.
+    QCOMPARE(number(env, "select amount from TableTamirkar"), 20000);
+    QCOMPARE(env.state.WalletAmountText,
+             outcome == wallet::Outcome::Done ? QStringLiteral("20000") : QString());
 }
 
 QTEST_GUILESS_MAIN(TestWallet)

@@ -4,6 +4,7 @@
 #include "jobs/joblistmodel.h"
 #include "jobs/jobregister.h"
 #include "testenv.h"
+#include "windowshot.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -97,6 +98,7 @@ struct StepRun
 {
     bool opened = false;
     int result = QDialog::Rejected;
+    bool closed = false;            // false: the dialog stayed open after save
     QMap<QString, QString> opening; // the fields as the dialog opened
 };
 
@@ -110,11 +112,13 @@ inline StepRun runStep(JobEnv& env, const char* button, const FieldValues& field
     JobRegister reg(env.ctx);
     reg.setDialogRunner([&](QDialog& dialog) {
         run.opened = true;
+        QObject::connect(&dialog, &QDialog::finished, [&run] { run.closed = true; });
         for (const char* name :
              {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "ComboBox1", "SolarDatePicker1", "RichEdit1"})
             run.opening.insert(QLatin1String(name), fieldText(dialog, name));
         for (const auto& [name, text] : fields)
             setField(dialog, name, text);
+        saveWindowShot(dialog, dialog.objectName());
         click(dialog, "SpeedButton5");
         run.result = dialog.result();
         return run.result;

@@ -1,9 +1,12 @@
+#include "accounts/formresultprice.h"
+#include "app/input/fields.h"
 #include "jobfixture.h"
 
 #include <QtTest>
 
 // Returning a device unrepaired: the wallet transfer offer, the payment rows
-// and the job columns, the rules, and a failure that leaves the rows in place.
+// and the job columns, the rules, and a failure that leaves the wallet and the
+// rows as they were, so the paid sum is never counted twice.
 class TestReturn : public QObject
 {
     Q_OBJECT
@@ -12,11 +15,37 @@ private Q_SLOTS:
     void transferOfferedForPaidJobs();
     void validationInOrder_data();
     void validationInOrder();
-    void failureLeavesPaymentsInPlace();
+    void failureLeavesWalletAndPaymentsInPlace_data();
+    void failureLeavesWalletAndPaymentsInPlace();
 
 private:
     static QString paidRepairedJob(JobEnv& env, const QString& accountId);
 };
+
+namespace {
+
+qint64 walletOf(JobEnv& env, const QString& accountId)
+{
+    return scalar(env.sql(), "select amount from TableTamirkar where id=:id", {{"id", accountId}})
+        .toLongLong();
+}
+
+// The real transfer dialog as the return opens it; the user leaves the proposed
+// amount or types another (`typed`), then presses `button`. Records what it proposed.
+void offerTransfer(JobEnv& env, const QString& typed, const QString& button, QStringList* proposed)
+{
+    env.screens.add("FormResultprice", [typed, button, proposed](AppContext& ctx, QWidget* parent) {
+        FormResultprice form(ctx, parent);
+        form.show();
+        *proposed << form.amountEdit()->text();
+        if (!typed.isNull())
+            form.amountEdit()->setText(typed);
+        saveWindowShot(form, form.objectName());
+        click(form, button.toLatin1().constData());
+    });
+}
+
+} // namespace
 
 QString TestReturn::paidRepairedJob(JobEnv& env, const QString& accountId)
 {
@@ -39,33 +68,45 @@ void TestReturn::transferOfferedForPaidJobs_data()
 {
     QTest::addColumn<bool>("account");
     QTest::addColumn<bool>("paid");
-    QTest::newRow("account customer with two payments") << true << true;
-    QTest::newRow("walk-in with payments") << false << true;
-    QTest::newRow("nothing paid") << true << false;
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<qint64>("walletAfter");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("account customer takes all that was paid")
+        << true << true << QString() << "SpeedButton5" << qint64(160000) << QStringList{};
+    QTest::newRow("account customer takes part") << true << true << "60,000"
+                                                 << "SpeedButton5" << qint64(70000) << QStringList{};
+    QTest::newRow("transfer cancelled")
+        << true << true << QString() << "SpeedButton6" << qint64(10000) << QStringList{};
+    QTest::newRow("walk-in with payments")
+        << false << true << QString() << "SpeedButton5" << qint64(10000)
+        << QStringList{"این کار مشتری ثابت ندارد؛ مبلغی به کیف پول منتقل نشد"};
+    QTest::newRow("nothing paid") << true << false << QString() << "SpeedButton5" << qint64(10000)
+                                  << QStringList{};
 }
 
 void TestReturn::transferOfferedForPaidJobs()
 {
     QFETCH(bool, account);
     QFETCH(bool, paid);
+    QFETCH(QString, typed);
+    QFETCH(QString, button);
+    QFETCH(qint64, walletAfter);
+    QFETCH(QStringList, shown);
     JobEnv env;
-    const QString accountId = account ? addAccount(env, "تعمیرگاه نور", "09121234567", 10000) : QString();
-    const QString id = paidRepairedJob(env, accountId);
+    const QString accountId = addAccount(env, "تعمیرگاه نور", "09121234567", 10000);
+    const QString id = paidRepairedJob(env, account ? accountId : QString());
     if (!paid)
         env.exec("delete from TablePrice");
-    QList<QPair<qint64, QString>> offers;
-    env.screens.add("FormResultprice", [&](AppContext& ctx, QWidget*) {
-        offers << qMakePair(ctx.state.JobPaidSum, ctx.state.SelectedAccountId);
-        // The transfer dialog would book its own change; the return must see the rows still there.
-        QCOMPARE(paymentCount(env, id), 2);
-    });
+    QStringList proposed;
+    offerTransfer(env, typed, button, &proposed);
     env.messages.answers = {false};
     const StepRun run = runStep(env, "SpeedButton7", {{"RichEdit1", "قطعه یافت نشد"}});
     QCOMPARE(run.result, int(QDialog::Accepted));
-    if (paid)
-        QCOMPARE(offers, (QList<QPair<qint64, QString>>{qMakePair(qint64(150000), accountId)}));
-    else
-        QVERIFY(offers.isEmpty());
+    QCOMPARE(proposed, paid ? QStringList{"150,000"} : QStringList{});
+    QCOMPARE(env.messages.shown, shown);
+    QCOMPARE(env.messages.asked, QStringList{"آیا میخواهید به مشتری اطلاع رسانی شود؟"});
+    QCOMPARE(walletOf(env, accountId), walletAfter);
     QCOMPARE(paymentCount(env, id), 0);
     QSqlQuery job = env.exec("select * from TableTamirat");
     QVERIFY(job.next());
@@ -109,17 +150,31 @@ void TestReturn::validationInOrder()
     QCOMPARE(paymentCount(env, id), 2);
 }
 
-void TestReturn::failureLeavesPaymentsInPlace()
+void TestReturn::failureLeavesWalletAndPaymentsInPlace_data()
 {
+    QTest::addColumn<QString>("failingWrite");
+    QTest::newRow("job update fails after the rows went") << "UPDATE ON TableTamirat";
+    QTest::newRow("payment rows cannot be deleted") << "DELETE ON TablePrice";
+}
+
+void TestReturn::failureLeavesWalletAndPaymentsInPlace()
+{
+    QFETCH(QString, failingWrite);
     JobEnv env;
-    const QString id = paidRepairedJob(env, QString());
-    env.screens.add("FormResultprice", [](AppContext&, QWidget*) {});
-    // The job update fails after the payment rows were deleted.
-    env.exec(
-        "create trigger fail_job before update on TableTamirat begin select raise(abort, 'locked'); end");
+    const QString accountId = addAccount(env, "تعمیرگاه نور", "09121234567", 10000);
+    const QString id = paidRepairedJob(env, accountId);
+    QStringList proposed;
+    offerTransfer(env, QString(), "SpeedButton5", &proposed);
+    // Both writes come after the wallet was credited in the same step.
+    env.exec(QStringLiteral("create trigger injected before %1 begin select raise(abort, 'locked'); end")
+                 .arg(failingWrite));
     const StepRun run = runStep(env, "SpeedButton7", {{"RichEdit1", "قطعه یافت نشد"}});
-    QCOMPARE(run.result, int(QDialog::Rejected));
+    QCOMPARE(proposed, QStringList{"150,000"});
+    QVERIFY(!run.closed);
     QCOMPARE(env.messages.shown, QStringList{"ذخیره اطلاعات انجام نشد و هیچ تغییری ثبت نگردید"});
+    QVERIFY(env.messages.asked.isEmpty());
+    QCOMPARE(walletOf(env, accountId), 10000);
+    QCOMPARE(scalar(env.sql(), "select str_amount from TableTamirkar").toString(), QString("10000"));
     QCOMPARE(paymentCount(env, id), 2);
     QCOMPARE(jobColumn(env, id, "price").toLongLong(), 200000);
     QCOMPARE(jobColumn(env, id, "status").toString(), QString("بدهکار"));
