@@ -11,10 +11,10 @@
 
 namespace {
 
-// The columns read for each job; `code` twice: as stored, which gives the
-// list's order, and as the text a LIKE on it compares.
-const QString kIndexedColumns = QStringLiteral(
-    "id, code, cast(code as text), customer, tamirkar_name, phone, status, devicename from TableTamirat");
+// What is read of each job; `code` twice: as stored, which gives the list's
+// order, and as the text a LIKE on it compares.
+const QString kIndexedJobs = QStringLiteral("select id, code, cast(code as text), customer, tamirkar_name, "
+                                            "phone, status, devicename from TableTamirat");
 constexpr int kFirstSearched = 2;
 
 // More changed jobs than this are cheaper to read afresh with the whole year.
@@ -109,7 +109,7 @@ void JobSearchIndex::start()
     m_size = 0;
     m_reading = std::make_unique<QSqlQuery>(db);
     m_reading->setForwardOnly(true);
-    if (!m_reading->exec(QStringLiteral("select %1 order by code desc").arg(kIndexedColumns))) {
+    if (!m_reading->exec(kIndexedJobs + QStringLiteral(" order by code desc"))) {
         const QString error = m_reading->lastError().text();
         m_reading.reset();
         throw DbError(error);
@@ -125,7 +125,7 @@ bool JobSearchIndex::readFor(int budgetMs)
     QElapsedTimer elapsed;
     elapsed.start();
     while (m_reading->next()) {
-        insertJob(*m_reading, true);
+        appendJob(*m_reading);
         if (m_size % 256 == 0 && elapsed.elapsed() >= budgetMs)
             return false;
     }
@@ -154,25 +154,26 @@ void JobSearchIndex::refresh()
     applyChanges();
 }
 
-// While reading, the job comes last; afterwards it goes after every job
-// whose code sorts with or before it in the descending list.
-void JobSearchIndex::insertJob(const QSqlQuery& query, bool reading)
+// While reading, in list order.
+void JobSearchIndex::appendJob(const QSqlQuery& query)
 {
-    if (reading) {
-        if (m_blocks.empty() || m_blocks.back().size() >= kBlockJobs)
-            m_blocks.emplace_back();
-        m_blocks.back().insert(m_blocks.back().size(), query);
-        ++m_size;
-        return;
-    }
+    if (m_blocks.empty() || m_blocks.back().size() >= kBlockJobs)
+        m_blocks.emplace_back();
+    m_blocks.back().insert(m_blocks.back().size(), query);
+    ++m_size;
+}
+
+// A changed job goes after every job whose code sorts with or before it in
+// the descending list.
+void JobSearchIndex::insertJob(const QSqlQuery& query)
+{
     if (m_blocks.empty())
         m_blocks.emplace_back();
     const QVariant code = query.value(1);
     const auto listedBefore = [&](const QVariant& listed) { return !sortsBefore(listed, code); };
     // The first block whose last job sorts after the new one, else the last block.
-    auto block = std::partition_point(m_blocks.begin(), m_blocks.end() - 1, [&](const Block& b) {
-        return b.size() == 0 || listedBefore(b.codes.back());
-    });
+    auto block = std::partition_point(m_blocks.begin(), m_blocks.end() - 1,
+                                      [&](const Block& b) { return listedBefore(b.codes.back()); });
     const int row = int(std::partition_point(block->codes.begin(), block->codes.end(), listedBefore) -
                         block->codes.begin());
     block->insert(row, query);
@@ -216,10 +217,10 @@ void JobSearchIndex::applyChanges()
     QStringList ids;
     for (const qint64 id : changed)
         ids << QString::number(id);
-    QSqlQuery current = runSql(
-        db, QStringLiteral("select %1 where id in (%2)").arg(kIndexedColumns, ids.join(QLatin1Char(','))));
+    QSqlQuery current =
+        runSql(db, kIndexedJobs + QStringLiteral(" where id in (%1)").arg(ids.join(QLatin1Char(','))));
     while (current.next())
-        insertJob(current, false);
+        insertJob(current);
     // Only now: should reading fail above, the next look applies them again.
     runSql(db, QStringLiteral("delete from job_changes"));
 }

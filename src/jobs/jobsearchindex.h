@@ -58,7 +58,8 @@ private:
     };
 
     void start();
-    void insertJob(const QSqlQuery& query, bool reading);
+    void appendJob(const QSqlQuery& query);
+    void insertJob(const QSqlQuery& query);
     void removeJobs(const QVector<qint64>& ids);
     void applyChanges();
 
