@@ -4,6 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-private-dev qt6-charts-dev qt6-serialport-dev qt6-svg-dev libqt6sql6-sqlite qt6-qpa-plugins
+  libqt6sql6-psql postgresql
   qt6-image-formats-plugins
   libssl-dev libsqlite3-dev zlib1g-dev libzip-dev libx11-dev libgl-dev libqt6opengl6-dev libxkbcommon-dev
   fonts-noto-core qt6-translations-l10n
@@ -18,6 +19,13 @@ if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   $SUDO apt-get update -qq
+  # The tests make their own throw-away PostgreSQL cluster; the package's main
+  # cluster would only be a server nobody uses (and cannot start without an init).
+  if [[ " ${missing[*]} " == *" postgresql "* ]]; then
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends postgresql-common
+    $SUDO sed -ri 's/^#?\s*create_main_cluster\s*=.*/create_main_cluster = false/' \
+      /etc/postgresql-common/createcluster.conf
+  fi
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 # Every shop runs its desktop in Persian, so the tests run once under that locale too.

@@ -10,6 +10,12 @@ bash scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
+# The data tests run a second time on a throw-away PostgreSQL server ("…_pg").
+pgdir=$(mktemp -d "${TMPDIR:-/tmp}/nurvex-pg.XXXXXX")
+trap 'bash scripts/pgtest.sh stop "$pgdir"' EXIT
+NURVEX_TEST_PG=$(bash scripts/pgtest.sh start "$pgdir")
+export NURVEX_TEST_PG
+
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNURVEX_WERROR=ON
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs"

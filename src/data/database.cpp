@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -56,7 +57,7 @@ bool Database::open(const QString& commonPath, const QString& yearPath, QString*
         runSql(db, QStringLiteral("PRAGMA common.journal_mode = DELETE"));
         runSql(db, QStringLiteral("PRAGMA common.synchronous = FULL"));
         schema::upgradeCommon(db, QStringLiteral("common"));
-        schema::pairYearWithCommon(db);
+        schema::pairYearWithCommon(db, QStringLiteral("main"));
     } catch (const DbError& e) {
         *error = QString::fromStdString(e.what());
         close();
@@ -81,6 +82,110 @@ bool Database::openCommon(const QString& commonPath, QString* error)
     }
     m_commonPath = commonPath;
     return true;
+}
+
+QString yearSchemaName(const QString& fiscalYear)
+{
+    return QStringLiteral("year_") + fiscalYear;
+}
+
+namespace {
+
+// The year becomes part of a schema name, so nothing but its four digits may.
+bool isYearName(const QString& fiscalYear)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{4}$"));
+    return digits.match(fiscalYear).hasMatch();
+}
+
+} // namespace
+
+bool Database::openYearOnServer(const QString& fiscalYear, QString* error)
+{
+    close();
+    if (!isYearName(fiscalYear)) {
+        *error = QStringLiteral("not a fiscal year: %1").arg(fiscalYear);
+        return false;
+    }
+    if (!openServerSession(error))
+        return false;
+    const QSqlDatabase db = handle();
+    const QString yearSchema = yearSchemaName(fiscalYear);
+    try {
+        schema::upgradeCommon(db, QStringLiteral("common"));
+        schema::upgradeYear(db, yearSchema);
+        schema::pairYearWithCommon(db, yearSchema);
+        addSearchFunction(db);
+        runSql(db, QStringLiteral("SET search_path TO %1, common").arg(yearSchema));
+    } catch (const DbError& e) {
+        *error = QString::fromStdString(e.what());
+        close();
+        return false;
+    }
+    m_commonPath = QStringLiteral("common");
+    m_yearPath = yearSchema;
+    return true;
+}
+
+bool Database::openCommonOnServer(QString* error)
+{
+    close();
+    if (!openServerSession(error))
+        return false;
+    const QSqlDatabase db = handle();
+    try {
+        schema::upgradeCommon(db, QStringLiteral("common"));
+        addSearchFunction(db);
+        runSql(db, QStringLiteral("SET search_path TO common"));
+    } catch (const DbError& e) {
+        *error = QString::fromStdString(e.what());
+        close();
+        return false;
+    }
+    m_commonPath = QStringLiteral("common");
+    return true;
+}
+
+bool Database::serverHasYear(const QString& fiscalYear, QString* error)
+{
+    if (!isYearName(fiscalYear))
+        return false;
+    Database probe(m_connectionName + QStringLiteral("-probe"));
+    probe.setServer(m_server);
+    if (!probe.openServerSession(error))
+        return false;
+    try {
+        return scalar(probe.handle(),
+                      QStringLiteral("SELECT count(*) FROM information_schema.tables"
+                                     " WHERE table_schema = :schema AND table_name = :table"),
+                      {{QStringLiteral("schema"), yearSchemaName(fiscalYear)},
+                       {QStringLiteral("table"), QLatin1String(schema::kServerVersionTable)}})
+                   .toInt() > 0;
+    } catch (const DbError& e) {
+        *error = QString::fromStdString(e.what());
+        return false;
+    }
+}
+
+bool Database::openServerSession(QString* error)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+        if (!db.isValid())
+            *error = QStringLiteral("the PostgreSQL driver of Qt (libqt6sql6-psql) is not installed");
+        db.setHostName(m_server.host);
+        if (m_server.port > 0)
+            db.setPort(m_server.port);
+        db.setDatabaseName(m_server.name);
+        db.setUserName(m_server.user);
+        db.setConnectOptions(m_server.connectOptions());
+        if (db.isValid() && db.open())
+            return true;
+        if (db.isValid())
+            *error = db.lastError().text();
+    }
+    close();
+    return false;
 }
 
 bool Database::connect(const QString& path, QString* error)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/databaseserver.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -7,6 +9,9 @@
 // common file is attached as "common", so a step that writes both files
 // commits in one transaction. Table names are unique across the two files,
 // so statements name tables without a prefix.
+// On a PostgreSQL server the common tables live in schema "common" and each
+// fiscal year in schema "year_<year>" of one database; the search path names
+// the year's schema, then "common", so the same statements find the same tables.
 class Database
 {
 public:
@@ -22,6 +27,24 @@ public:
     // Opens (creating when missing) the common file alone, as the main database:
     // enough to read and write users before any fiscal year is chosen.
     bool openCommon(const QString& commonPath, QString* error);
+
+    // Where open(), openCommon() and the server forms below connect: SQLite
+    // files unless a server is set.
+    void setServer(const DatabaseServer& server) { m_server = server; }
+    const DatabaseServer& server() const { return m_server; }
+    bool onServer() const { return m_server.onServer(); }
+
+    // The server forms of open() and openCommon(): the year is its schema,
+    // created when missing. A server that cannot be reached leaves everything
+    // as it was; the cause is in *error.
+    bool openYearOnServer(const QString& fiscalYear, QString* error);
+    bool openCommonOnServer(QString* error);
+    // Whether the server holds the year, asked before the login creates it;
+    // false too when the server cannot be reached (the cause is in *error).
+    bool serverHasYear(const QString& fiscalYear, QString* error);
+    // Connects to the server and touches no schema: for tools that look at or
+    // prepare the server as it is. Closed again on failure.
+    bool openServerSession(QString* error);
     void close();
     bool isOpen() const;
 
@@ -34,9 +57,13 @@ private:
     bool connect(const QString& path, QString* error);
 
     QString m_connectionName;
+    DatabaseServer m_server;
     QString m_commonPath;
     QString m_yearPath;
 };
+
+// The schema of a fiscal year on a server.
+QString yearSchemaName(const QString& fiscalYear);
 
 // Creates an empty database file readable and writable by its owner only,
 // so neither the data nor its journal is open to other users of the machine.

@@ -1,6 +1,7 @@
 #include "data/schema.h"
 
 #include "data/sql.h"
+#include "data/sqldialect.h"
 
 #include <QStringList>
 
@@ -125,17 +126,48 @@ const QStringList kCommonV4 = {
     QStringLiteral("CREATE INDEX %1.idx_smspart_mr ON TableSmsPart(mr, state)"),
 };
 
+// A PostgreSQL schema keeps its version in a table of its own. Counters that
+// open a new year at once take turns: the first makes the tables, the others
+// find them made.
+int serverVersion(const QSqlDatabase& db, const QString& schemaName)
+{
+    runSql(db, QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kSchemaLockKey));
+    runSql(db, QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(schemaName));
+    runSql(db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 (version BIGINT NOT NULL)")
+                   .arg(schemaName, QLatin1String(kServerVersionTable)));
+    return scalar(db, QStringLiteral("SELECT coalesce(max(version), 0) FROM %1.%2")
+                          .arg(schemaName, QLatin1String(kServerVersionTable)))
+        .toInt();
+}
+
+void setServerVersion(const QSqlDatabase& db, const QString& schemaName, int version)
+{
+    runSql(db, QStringLiteral("DELETE FROM %1.%2").arg(schemaName, QLatin1String(kServerVersionTable)));
+    runSql(db, QStringLiteral("INSERT INTO %1.%2 (version) VALUES (%3)")
+                   .arg(schemaName, QLatin1String(kServerVersionTable))
+                   .arg(version));
+}
+
 // Steps from version i to i + 1; a later change appends a step, never edits one.
 void upgrade(const QSqlDatabase& db, const QString& schemaName, const QList<QStringList>& steps)
 {
+    const bool onServer = sqldialect::isPostgres(db);
     const QString versionPragma = QStringLiteral("PRAGMA %1.user_version").arg(schemaName);
-    int version = scalar(db, versionPragma).toInt();
-    while (version < steps.size()) {
+    for (;;) {
         Transaction tx(db);
-        for (const QString& statement : steps.at(version))
-            runSql(db, statement.arg(schemaName));
-        ++version;
-        runSql(db, QStringLiteral("PRAGMA %1.user_version = %2").arg(schemaName).arg(version));
+        const int version = onServer ? serverVersion(db, schemaName) : scalar(db, versionPragma).toInt();
+        if (version >= steps.size())
+            return;
+        for (const QString& statement : steps.at(version)) {
+            const QStringList translated =
+                onServer ? sqldialect::postgresStatements(statement) : QStringList{statement};
+            for (const QString& text : translated)
+                runSql(db, text.arg(schemaName));
+        }
+        if (onServer)
+            setServerVersion(db, schemaName, version + 1);
+        else
+            runSql(db, QStringLiteral("PRAGMA %1.user_version = %2").arg(schemaName).arg(version + 1));
         tx.commit();
     }
 }
@@ -166,10 +198,11 @@ QStringList commonTables()
             QStringLiteral("groups"), QStringLiteral("anbar")};
 }
 
-void pairYearWithCommon(const QSqlDatabase& db)
+void pairYearWithCommon(const QSqlDatabase& db, const QString& yearSchema)
 {
-    runSql(db, QStringLiteral("INSERT INTO main.year_owner (pair_id) SELECT pair_id FROM common.shop_identity"
-                              " WHERE NOT EXISTS (SELECT 1 FROM main.year_owner)"));
+    runSql(db, QStringLiteral("INSERT INTO %1.year_owner (pair_id) SELECT pair_id FROM common.shop_identity"
+                              " WHERE NOT EXISTS (SELECT 1 FROM %1.year_owner)")
+                   .arg(yearSchema));
 }
 
 } // namespace schema

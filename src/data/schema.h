@@ -5,11 +5,16 @@
 #include <QStringList>
 
 // The tables of the two database files. Each file carries its schema version in
-// PRAGMA user_version; opening a file brings it up to the current version.
+// PRAGMA user_version (on a PostgreSQL server: each schema in its table
+// kServerVersionTable); opening a file brings it up to the current version.
 namespace schema {
 
 constexpr int kYearVersion = 3;
 constexpr int kCommonVersion = 4;
+
+constexpr const char* kServerVersionTable = "schema_version";
+// The advisory lock a PostgreSQL connection holds while it changes tables.
+constexpr qint64 kSchemaLockKey = 0x4e5256;
 
 // The tables every file of each kind holds, whatever its version.
 QStringList yearTables();
@@ -20,8 +25,9 @@ QStringList commonTables();
 // common file with different ids were never used together.
 constexpr const char* kCommonPairTable = "shop_identity";
 constexpr const char* kYearPairTable = "year_owner";
-// Stamps the year file ("main") with the id of the attached common file, once.
-void pairYearWithCommon(const QSqlDatabase& db);
+// Stamps the year file ("main", or the year's schema on a server) with the id
+// of the common file, once.
+void pairYearWithCommon(const QSqlDatabase& db, const QString& yearSchema);
 
 // Creates or upgrades the tables of the file attached under `schemaName`
 // ("main" for the year file, "common" for the common file). Throws DbError.

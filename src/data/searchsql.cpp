@@ -1,7 +1,9 @@
 #include "data/searchsql.h"
 
 #include "core/searchtext.h"
+#include "data/schema.h"
 #include "data/sql.h"
+#include "data/sqldialect.h"
 
 #include <QSqlDriver>
 #include <sqlite3.h>
@@ -25,10 +27,69 @@ void searchKey(sqlite3_context* context, int, sqlite3_value** args)
     sqlite3_result_text16(context, keyed.utf16(), int(keyed.size() * 2), SQLITE_TRANSIENT);
 }
 
+// A PostgreSQL literal of Unicode escapes (U&'\0041…'), whatever the characters.
+QString unicodeLiteral(const QString& text)
+{
+    QString literal = QStringLiteral("U&'");
+    for (const QChar c : text)
+        literal += QStringLiteral("\\%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0'));
+    return literal + QLatin1Char('\'');
+}
+
+// The rule as PostgreSQL's translate() runs it, read off the rule itself one
+// character at a time: what it changes maps to its key, what it drops comes
+// last without a counterpart and is removed. The rule works on single
+// characters, so this is the whole of it.
+QString serverFunctionBody()
+{
+    QString from, to, dropped;
+    for (char32_t code = 1; code <= 0xFFFF; ++code) {
+        const QChar c{char16_t(code)};
+        if (c.isSurrogate())
+            continue;
+        const QString keyed = searchtext::key(QStringView(&c, 1));
+        if (keyed == QStringView(&c, 1))
+            continue;
+        if (keyed.isEmpty()) {
+            dropped += c;
+        } else {
+            from += c;
+            to += keyed;
+        }
+    }
+    return QStringLiteral("SELECT translate($1, %1, %2)")
+        .arg(unicodeLiteral(from + dropped), unicodeLiteral(to));
+}
+
+void addServerSearchFunction(const QSqlDatabase& db)
+{
+    const QString body = serverFunctionBody();
+    const QString name = QLatin1String(searchtext::kSqlFunction);
+    const QVariant stored = scalar(db,
+                                   QStringLiteral("SELECT p.prosrc FROM pg_proc p JOIN pg_namespace n"
+                                                  " ON n.oid = p.pronamespace WHERE n.nspname = 'common'"
+                                                  " AND p.proname = :name"),
+                                   {{QStringLiteral("name"), name}});
+    if (stored.toString() == body)
+        return;
+    // Made again only when the rule changed: an older program's counters keep
+    // theirs until this one takes over.
+    Transaction tx(db);
+    runSql(db, QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(schema::kSchemaLockKey));
+    runSql(db, QStringLiteral("CREATE OR REPLACE FUNCTION common.%1(text) RETURNS text LANGUAGE sql"
+                              " IMMUTABLE STRICT PARALLEL SAFE AS $body$%2$body$")
+                   .arg(name, body));
+    tx.commit();
+}
+
 } // namespace
 
 void addSearchFunction(const QSqlDatabase& db)
 {
+    if (sqldialect::isPostgres(db)) {
+        addServerSearchFunction(db);
+        return;
+    }
     const QVariant handle = db.driver()->handle();
     if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
         throw DbError(QStringLiteral("the search function needs a SQLite connection"));
@@ -59,7 +120,7 @@ QSqlQuery selectBySpelling(const QSqlDatabase& db, const QString& table, const Q
                            const QString& name)
 {
     return runSql(db,
-                  QStringLiteral("select * from %1 where %2=:key order by %3 is not :exact, id")
+                  QStringLiteral("select * from %1 where %2=:key order by %3 is distinct from :exact, id")
                       .arg(table, keyed(column), column),
                   {{QStringLiteral("key"), searchtext::key(name)}, {QStringLiteral("exact"), name}});
 }

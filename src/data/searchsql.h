@@ -7,11 +7,12 @@
 // SQL searches under the program's one matching rule (core/searchtext.h):
 // the stored column passes through the SQL function searchtext::kSqlFunction,
 // the typed text through the same rule in C++, so every SQL search agrees
-// with the register's index in memory. Another engine would carry a function
-// of the same name.
+// with the register's index in memory. A PostgreSQL server carries the same
+// rule as an SQL function in schema "common".
 
-// Gives the connection the search function. Throws DbError when the
-// connection is not a SQLite one that accepts it.
+// Gives the connection the search function (on a server: makes or renews the
+// function in schema "common", which must exist). Throws DbError when the
+// connection does not accept it.
 void addSearchFunction(const QSqlDatabase& db);
 
 // "search_key(column)": a column as the search rule compares it.

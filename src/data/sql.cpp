@@ -3,15 +3,31 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+namespace {
+
+[[noreturn]] void fail(const QSqlQuery& query, const QString& sql)
+{
+    throw DbError(query.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']'));
+}
+
+} // namespace
+
 QSqlQuery runSql(const QSqlDatabase& db, const QString& sql, const QVariantMap& params)
 {
     QSqlQuery query(db);
+    // PostgreSQL prepares only statements that read or write rows: the others
+    // (the schema's) go as they are. None of them carries a value.
+    if (params.isEmpty()) {
+        if (!query.exec(sql))
+            fail(query, sql);
+        return query;
+    }
     if (!query.prepare(sql))
-        throw DbError(query.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']'));
+        fail(query, sql);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         query.bindValue(QLatin1Char(':') + it.key(), it.value());
     if (!query.exec())
-        throw DbError(query.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']'));
+        fail(query, sql);
     return query;
 }
 

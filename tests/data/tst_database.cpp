@@ -2,6 +2,7 @@
 #include "data/schema.h"
 #include "data/sql.h"
 #include "testenv.h"
+#include "testserver.h"
 
 #include <QFileInfo>
 #include <QtTest>
@@ -18,6 +19,9 @@ private Q_SLOTS:
     void likeLiteralMatchesTypedTextOnly_data();
     void likeLiteralMatchesTypedTextOnly();
     void unopenableFileIsReported();
+    void schemasAreVersionedOnServer();
+    void unreachableServerIsReported();
+    void yearOnServerIsAskedBeforeMade();
 };
 
 void TestDatabase::newYearHasEmptyYearTables()
@@ -32,11 +36,14 @@ void TestDatabase::newYearHasEmptyYearTables()
 
 void TestDatabase::filesArePrivateAndVersioned()
 {
+    if (testengine::onServer())
+        QSKIP("about SQLite files");
     TestEnv env;
     for (const QString& path : {env.state.CommonDbPath, env.state.YearDbPath}) {
         const QFileInfo info(path);
         QVERIFY2(info.exists(), qPrintable(path));
-        QCOMPARE(info.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+        QCOMPARE(info.permissions() &
+                     (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
                  QFile::Permissions());
     }
     QCOMPARE(scalar(env.sql(), "PRAGMA main.user_version").toInt(), schema::kYearVersion);
@@ -51,7 +58,9 @@ void TestDatabase::secondYearKeepsCommonData()
     env.exec("insert into TableTamirkar(name, amount, str_amount) values ('علی', 0, '0')");
     env.exec("insert into TableTamirat(code, devicename) values (7, 'old')");
     env.openYear(QStringLiteral("1403"));
-    QVERIFY(QFileInfo::exists(yearDbPath(env.dir.path(), "1402")));
+    QString error;
+    QVERIFY(env.db.onServer() ? env.db.serverHasYear(QStringLiteral("1402"), &error)
+                              : QFileInfo::exists(yearDbPath(env.dir.path(), "1402")));
     QCOMPARE(scalar(env.sql(), "select count(*) from TableTamirat").toInt(), 0);
     QCOMPARE(scalar(env.sql(), "select name from TableTamirkar").toString(), QStringLiteral("علی"));
     env.openYear(QStringLiteral("1402"));
@@ -70,12 +79,12 @@ void TestDatabase::transactionSpansBothFiles()
 {
     TestEnv env;
     env.exec("insert into TableTamirkar(name, amount, str_amount) values ('x', 100, '100')");
-    // A failure in the year file after a write to the common file undoes both.
-    env.exec("create trigger fail before insert on TablePrice begin select raise(abort, 'injected'); end");
+    // A failure in the year file after writes to both files undoes both.
     try {
         Transaction tx(env.sql());
         runSql(env.sql(), "update TableTamirkar set amount = 0, str_amount = '0'");
         runSql(env.sql(), "insert into TablePrice(price) values (100)");
+        runSql(env.sql(), "insert into TablePrice(no_such_column) values (1)");
         tx.commit();
         QFAIL("the injected failure did not stop the step");
     } catch (const DbError&) {
@@ -101,14 +110,17 @@ void TestDatabase::likeLiteralMatchesTypedTextOnly()
     TestEnv env;
     for (const char* name : {"50%", "500", "a_b", "axb", "O'Neil"})
         env.exec("insert into TableTamirat(customer) values (:n)", {{"n", QString::fromUtf8(name)}});
-    const int count = scalar(env.sql(), "select count(*) from TableTamirat where customer like :p escape '\\'",
-                             {{"p", "%" + likeLiteral(typed) + "%"}})
-                          .toInt();
+    const int count =
+        scalar(env.sql(), "select count(*) from TableTamirat where customer like :p escape '\\'",
+               {{"p", "%" + likeLiteral(typed) + "%"}})
+            .toInt();
     QCOMPARE(count, matches);
 }
 
 void TestDatabase::unopenableFileIsReported()
 {
+    if (testengine::onServer())
+        QSKIP("about SQLite files; a server that cannot be reached is tested below");
     QTemporaryDir dir;
     // A folder where the file should be cannot be opened as a database.
     QDir(dir.path()).mkpath("DataBase/1403.db");
@@ -118,6 +130,59 @@ void TestDatabase::unopenableFileIsReported()
     QCOMPARE(failed, yearDbPath(dir.path(), "1403"));
     QVERIFY(!error.isEmpty());
     QVERIFY(!db.isOpen());
+}
+
+void TestDatabase::schemasAreVersionedOnServer()
+{
+    if (!testengine::onServer())
+        QSKIP("about schemas on a PostgreSQL server");
+    TestEnv env;
+    QCOMPARE(scalar(env.sql(), "select version from year_1403.schema_version").toInt(), schema::kYearVersion);
+    QCOMPARE(scalar(env.sql(), "select version from common.schema_version").toInt(), schema::kCommonVersion);
+    // Opening again finds the tables made and changes nothing.
+    env.exec("insert into TableTamirat(code) values (5)");
+    env.openYear(QStringLiteral("1403"));
+    QCOMPARE(scalar(env.sql(), "select count(*) from year_1403.schema_version").toInt(), 1);
+    QCOMPARE(scalar(env.sql(), "select code from TableTamirat").toInt(), 5);
+    // Amounts are 64-bit: a sum past 2^31 Toman is kept to the last digit.
+    env.exec("update TableTamirat set price = 9000000000123");
+    QCOMPARE(scalar(env.sql(), "select price from TableTamirat").toLongLong(), 9000000000123LL);
+}
+
+void TestDatabase::unreachableServerIsReported()
+{
+    QTemporaryDir dir;
+    DatabaseServer server;
+    server.engine = DatabaseServer::Engine::Postgresql;
+    // A socket folder without a server in it.
+    server.host = dir.path();
+    server.name = QStringLiteral("shop");
+    Database db(QStringLiteral("unreachable"));
+    db.setServer(server);
+    QString error;
+    QVERIFY(!db.openYearOnServer(QStringLiteral("1403"), &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!db.isOpen());
+    error.clear();
+    QVERIFY(!db.serverHasYear(QStringLiteral("1403"), &error));
+    QVERIFY(!error.isEmpty());
+}
+
+void TestDatabase::yearOnServerIsAskedBeforeMade()
+{
+    if (!testengine::onServer())
+        QSKIP("about schemas on a PostgreSQL server");
+    TestEnv env;
+    QString error;
+    QVERIFY(env.db.serverHasYear(QStringLiteral("1403"), &error));
+    QVERIFY(!env.db.serverHasYear(QStringLiteral("1404"), &error));
+    QVERIFY(error.isEmpty());
+    // Only four digits make a year: nothing else reaches a schema name.
+    QVERIFY(!env.db.serverHasYear(QStringLiteral("1403; drop schema common"), &error));
+    Database other(QStringLiteral("other"));
+    other.setServer(env.db.server());
+    QVERIFY(!other.openYearOnServer(QStringLiteral("14x3"), &error));
+    QVERIFY(!env.db.serverHasYear(QStringLiteral("1404"), &error));
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)

@@ -27,13 +27,18 @@ const QVariantList kStored = {
     "LCD Samsung", "lcd",       "50%",   "500",   "5_0",  "O'Brien",     "09121234567", "۰۹۱۲۷۷۷۸۸۸۸",
     "٠٩١٢٥٥٥",     QVariant(),  "",      1205,    12};
 
+// Numbers are stored as the text a text column makes of them; null stays null.
+QVariant asText(const QVariant& value)
+{
+    return value.isNull() ? value : QVariant(value.toString());
+}
+
 QVector<int> sqlRows(const QSqlDatabase& db, const QString& pattern)
 {
-    QSqlQuery query =
-        runSql(db,
-               QStringLiteral("select row from stored where %1 like :p escape '\\' order by row")
-                   .arg(keyed(QStringLiteral("value"))),
-               {{QStringLiteral("p"), pattern}});
+    QSqlQuery query = runSql(db,
+                             QStringLiteral("select nr from stored where %1 like :p escape '\\' order by nr")
+                                 .arg(keyed(QStringLiteral("value"))),
+                             {{QStringLiteral("p"), pattern}});
     QVector<int> rows;
     while (query.next())
         rows << query.value(0).toInt();
@@ -59,11 +64,11 @@ void TestSearchSql::sqlAgreesWithTheIndex()
 {
     QFETCH(QString, typed);
     TestEnv env;
-    env.exec(QStringLiteral("create temp table stored(row integer, value)"));
+    env.exec(QStringLiteral("create temp table stored(nr integer, value text)"));
     SearchColumn column;
     for (int row = 0; row < kStored.size(); ++row) {
-        env.exec(QStringLiteral("insert into stored values (:row, :value)"),
-                 {{QStringLiteral("row"), row}, {QStringLiteral("value"), kStored.at(row)}});
+        env.exec(QStringLiteral("insert into stored values (:nr, :value)"),
+                 {{QStringLiteral("nr"), row}, {QStringLiteral("value"), asText(kStored.at(row))}});
         column.append(kStored.at(row));
     }
     const QString sought = searchtext::typedKey(typed);

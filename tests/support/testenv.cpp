@@ -10,15 +10,23 @@ TestEnv::TestEnv(const QString& fiscalYear)
     if (!dir.isValid())
         throw std::runtime_error("no temporary folder");
     state.TodaySolarDate = QStringLiteral("1403/08/18");
+    db.setServer(serverDatabase.server());
     openYear(fiscalYear);
 }
 
 void TestEnv::openYear(const QString& fiscalYear)
 {
     QString error, failed;
+    state.FiscalYear = fiscalYear;
+    if (db.onServer()) {
+        if (!db.openYearOnServer(fiscalYear, &error))
+            throw std::runtime_error(("cannot open the test server's database: " + error).toStdString());
+        state.CommonDbPath = db.commonPath();
+        state.YearDbPath = db.yearPath();
+        return;
+    }
     state.CommonDbPath = commonDbPath(dir.path());
     state.YearDbPath = yearDbPath(dir.path(), fiscalYear);
-    state.FiscalYear = fiscalYear;
     if (!db.open(state.CommonDbPath, state.YearDbPath, &error, &failed))
         throw std::runtime_error(("cannot open test databases: " + error).toStdString());
 }

@@ -8,6 +8,7 @@
 #include "data/database.h"
 #include "recordinggsm.h"
 #include "scriptedmessages.h"
+#include "testserver.h"
 
 #include <QTemporaryDir>
 
@@ -19,8 +20,9 @@ public:
     QDate day;
 };
 
-// A throw-away data root with both database files open for one fiscal year,
-// and everything a screen is handed. Today is 1403/08/18 (2024-11-08) unless changed.
+// A throw-away data root with both database files open for one fiscal year
+// (on the test server when the tests run there: a scratch database of its
+// own), and everything a screen is handed. Today is 1403/08/18 (2024-11-08) unless changed.
 struct TestEnv
 {
     explicit TestEnv(const QString& fiscalYear = QStringLiteral("1403"));
@@ -33,6 +35,7 @@ struct TestEnv
 
     QTemporaryDir dir;
     SharedState state;
+    ScratchServerDatabase serverDatabase;
     Database db{QStringLiteral("test")};
     ScriptedMessages messages;
     FixedClock clock{QDate(2024, 11, 8)};
