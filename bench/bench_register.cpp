@@ -2,6 +2,10 @@
 // register and every keystroke of its live search should answer within one
 // frame (about 16 ms). Build it optimised, as the program is
 // (-DCMAKE_BUILD_TYPE=RelWithDebInfo), and run: bench_register [jobs]
+// With NURVEX_BENCH_PG="host=… port=… user=… dbname=…" the jobs go to that
+// PostgreSQL database instead (its year 1403 is emptied first: give it a
+// database of its own), and a job written by a second connection, as another
+// counter would, is timed until it shows in the open register.
 #include "app/appcontext.h"
 #include "app/messages.h"
 #include "app/programconfig.h"
@@ -123,10 +127,19 @@ int main(int argc, char* argv[])
     QTemporaryDir dir;
     Database db("bench");
     QString error, failed;
-    if (!db.open(commonDbPath(dir.path()), yearDbPath(dir.path(), "1403"), &error, &failed)) {
+    const QString server = qEnvironmentVariable("NURVEX_BENCH_PG");
+    if (!server.isEmpty())
+        db.setServer(DatabaseServer::fromConnectionText(server));
+    const bool opened =
+        db.onServer() ? db.openYearOnServer("1403", &error)
+                      : db.open(commonDbPath(dir.path()), yearDbPath(dir.path(), "1403"), &error, &failed);
+    if (!opened) {
         std::fprintf(stderr, "cannot open %s: %s\n", qUtf8Printable(failed), qUtf8Printable(error));
         return 1;
     }
+    std::printf("engine: %s\n", db.onServer() ? "PostgreSQL" : "SQLite");
+    if (db.onServer())
+        runSql(db.handle(), "delete from TableTamirat");
     QElapsedTimer timer;
     timer.start();
     generateYear(db.handle(), jobs);
@@ -183,6 +196,23 @@ int main(int argc, char* argv[])
         const Stopwatch reload;
         reg.ViewTT();
         std::printf("reload after \"%s\": %s\n", change, qUtf8Printable(reload.report()));
+    }
+    if (db.onServer()) {
+        Database otherCounter("other counter");
+        otherCounter.setServer(db.server());
+        if (!otherCounter.openYearOnServer("1403", &error)) {
+            std::fprintf(stderr, "second counter cannot open: %s\n", qUtf8Printable(error));
+            return 1;
+        }
+        search->setText(QStringLiteral("دور"));
+        reg.ViewTT();
+        const int before = list->rowCount();
+        const Stopwatch travel;
+        runSql(otherCounter.handle(), "insert into TableTamirat(code, customer) values (100002, 'از دور')");
+        while (list->rowCount() == before && travel.wallMs() < 5000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        std::printf("a job saved at another counter shown after: %s%s\n", qUtf8Printable(travel.report()),
+                    list->rowCount() == before ? " (never)" : "");
     }
     return 0;
 }

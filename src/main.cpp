@@ -82,12 +82,20 @@ int main(int argc, char* argv[])
 
     const ProgramConfig config = ProgramConfig::load(configPath(QCoreApplication::applicationDirPath()));
     QtMessages messages;
+    DatabaseServer server;
+    QString configError;
+    if (!DatabaseServer::fromConfig([&config](const QString& key) { return config.value(key); }, &server,
+                                    &configError)) {
+        messages.show(configError, Messages::Icon::Error);
+        return 1;
+    }
     QSettings userSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Nurvex"),
                            QStringLiteral("nurvex"));
     DataFolder dataFolder(userSettings, config.value(QStringLiteral("Data/Folder")),
                           QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
                               .filePath(QStringLiteral("Nurvex")));
-    if (!dataFolder.confirm(messages))
+    // With a server the folder keeps only this counter's log and backups: nothing to ask about.
+    if (!(server.onServer() ? QDir().mkpath(dataFolder.root()) : dataFolder.confirm(messages)))
         return 1;
     const QString dataRoot = dataFolder.root();
     startProgramLog(QDir(dataRoot).filePath(QStringLiteral("nurvex.log")));
@@ -105,6 +113,7 @@ int main(int argc, char* argv[])
 
     SystemClock clock;
     Database db;
+    db.setServer(server);
     SharedState state;
     ScreenRegistry screens;
     registerAllScreens(screens);

@@ -5,6 +5,7 @@
 #include "core/searchtext.h"
 #include "data/searchsql.h"
 #include "data/sql.h"
+#include "data/sqldialect.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,10 +25,15 @@ QString balanceCondition(int filter)
     }
 }
 
-// A job or a payment row that names the customer, in the year file under `schema`.
-const QString kUseOfCustomer = QStringLiteral(
-    "select 1 where exists (select 1 from TableTamirat where tamirkar_id=:id or trim(tamirkar_name)=:name)"
-    " or exists (select 1 from TablePrice where tamirkar_id=:payer)");
+// A job or a payment row that names the customer, in the year's tables under
+// `schema` ("" for the tables the connection finds first).
+QString useOfCustomer(const QString& schema = QString())
+{
+    return QStringLiteral("select 1 where exists (select 1 from %1TableTamirat where tamirkar_id=:id"
+                          " or trim(tamirkar_name)=:name) or exists (select 1 from %1TablePrice where "
+                          "tamirkar_id=:payer)")
+        .arg(schema);
+}
 
 // Other years' files are opened on their own read-only connection, so the
 // program's connection and its attached files are never touched.
@@ -43,7 +49,7 @@ YearUse useInYearFile(const QString& path, const QVariantMap& customer)
         year.setDatabaseName(path);
         if (year.open()) {
             try {
-                use = scalar(year, kUseOfCustomer, customer).isValid() ? YearUse::Used : YearUse::None;
+                use = scalar(year, useOfCustomer(), customer).isValid() ? YearUse::Used : YearUse::None;
             } catch (const DbError&) {
                 use = YearUse::Unreadable;
             }
@@ -88,11 +94,11 @@ QString AccountCustomers::refusal(const Fields& fields, bool checkName, const QS
     // for the Persian one) is the same customer; the customer being edited
     // never clashes with itself.
     if (checkName &&
-        scalar(
-            m_db,
-            QStringLiteral("select id from TableTamirkar where %1=:p1 and id is not :own").arg(keyed("name")),
-            {{"p1", searchtext::key(fields.name)},
-             {"own", ownId.trimmed().isEmpty() ? QVariant() : QVariant(ownId.trimmed())}})
+        scalar(m_db,
+               QStringLiteral("select id from TableTamirkar where %1=:p1 and id is distinct from :own")
+                   .arg(keyed("name")),
+               {{"p1", searchtext::key(fields.name)},
+                {"own", ownId.trimmed().isEmpty() ? QVariant() : QVariant(ownId.trimmed())}})
             .isValid())
         return kDuplicate;
     return QString();
@@ -129,8 +135,10 @@ QString AccountCustomers::edit(const QString& id, const QString& openedName, con
 QString AccountCustomers::yearRefusal(const QString& id, const QString& name) const
 {
     const QVariantMap customer{{"id", id.trimmed()}, {"name", name.trimmed()}, {"payer", id.trimmed()}};
-    if (scalar(m_db, kUseOfCustomer, customer).isValid())
+    if (scalar(m_db, useOfCustomer(), customer).isValid())
         return kHasJobs;
+    if (sqldialect::isPostgres(m_db))
+        return serverYearRefusal(customer);
     const QFileInfo openYear(m_db.databaseName());
     static const QRegularExpression yearFile(QStringLiteral("^\\d{4}\\.db$"));
     const QStringList files = openYear.dir().entryList({QStringLiteral("*.db")}, QDir::Files, QDir::Name);
@@ -146,6 +154,23 @@ QString AccountCustomers::yearRefusal(const QString& id, const QString& name) co
         case YearUse::Unreadable:
             return kYearUnreadable.arg(year);
         }
+    }
+    return QString();
+}
+
+// On a server the other years are schemas of the same database.
+QString AccountCustomers::serverYearRefusal(const QVariantMap& customer) const
+{
+    QSqlQuery schemas =
+        runSql(m_db, QStringLiteral("select schema_name from information_schema.schemata"
+                                    " where schema_name ~ '^year_[0-9]{4}$'"
+                                    " and schema_name <> current_schema() order by schema_name"));
+    QStringList years;
+    while (schemas.next())
+        years << schemas.value(0).toString();
+    for (const QString& schema : years) {
+        if (scalar(m_db, useOfCustomer(schema + QLatin1Char('.')), customer).isValid())
+            return kHasJobsInYear.arg(schema.mid(int(qstrlen("year_"))));
     }
     return QString();
 }

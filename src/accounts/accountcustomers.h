@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QVariantMap>
 
 // The shop's regular customers (TableTamirkar of the common file) and the
 // rules that keep their names unique and their jobs pointing at them.
@@ -53,6 +54,7 @@ public:
 private:
     QString refusal(const Fields& fields, bool checkName, const QString& ownId = QString()) const;
     QString yearRefusal(const QString& id, const QString& name) const;
+    QString serverYearRefusal(const QVariantMap& customer) const;
 
     QSqlDatabase m_db;
 };

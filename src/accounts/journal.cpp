@@ -3,6 +3,7 @@
 #include "accounts/payments.h"
 #include "core/solardate.h"
 #include "data/sql.h"
+#include "data/sqldialect.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -77,6 +78,9 @@ void setNow(const QSqlDatabase& db, std::function<QDateTime()> now)
 
 QString fiscalYear(const QSqlDatabase& db)
 {
+    // On a server the year is the schema first on the search path ("year_1403").
+    if (sqldialect::isPostgres(db))
+        return scalar(db, QStringLiteral("select current_schema()")).toString().section(QLatin1Char('_'), 1);
     return QFileInfo(db.databaseName()).completeBaseName();
 }
 

@@ -63,7 +63,7 @@ void Ledger::reloadPaidSum(SharedState& state) const
 void Ledger::reloadWallet(SharedState& state) const
 {
     QSqlQuery row = runSql(m_db, QStringLiteral("select * from TableTamirkar where id=:p1"),
-                           {{"p1", state.SelectedAccountId.trimmed()}});
+                           {{"p1", idOf(state.SelectedAccountId)}});
     const bool found = row.next();
     state.AccountWallet = found ? columnInt(row, QStringLiteral("amount")) : 0;
     state.AccountWalletText = found ? columnText(row, QStringLiteral("str_amount")) : QString();
@@ -100,6 +100,7 @@ std::optional<Refusal> Ledger::add(const SharedState& state, const QString& amou
     const QString accountId = state.SelectedAccountId.trimmed();
 
     Transaction tx(m_db);
+    settlement::lockJob(m_db, state.SelectedId);
     runSql(m_db,
            QStringLiteral(
                "insert into TablePrice(typeprice, id_tamirat, tamirkar_id, ddate, dd, price, st_price)"
@@ -126,6 +127,7 @@ std::optional<Refusal> Ledger::add(const SharedState& state, const QString& amou
 void Ledger::remove(const SharedState& state, const QString& paymentId) const
 {
     Transaction tx(m_db);
+    settlement::lockJob(m_db, state.SelectedId);
     QSqlQuery row =
         runSql(m_db, QStringLiteral("select typeprice, price, tamirkar_id from Tableprice where ID=:p1"),
                {{"p1", paymentId.trimmed()}});

@@ -5,6 +5,7 @@
 #include "app/sharedstate.h"
 #include "core/money.h"
 #include "data/sql.h"
+#include "data/sqldialect.h"
 
 namespace wallet {
 
@@ -25,18 +26,29 @@ QString message(Outcome outcome)
     return QString();
 }
 
-std::optional<qint64> balance(const QSqlDatabase& db, const QString& accountId)
+namespace {
+
+std::optional<qint64> readBalance(const QSqlDatabase& db, const QString& accountId, const QString& lock)
 {
-    QSqlQuery row = runSql(db, QStringLiteral("select amount from TableTamirkar where id=:p1"),
-                           {{"p1", accountId.trimmed()}});
+    QSqlQuery row = runSql(db, QStringLiteral("select amount from TableTamirkar where id=:p1") + lock,
+                           {{"p1", idOf(accountId)}});
     if (!row.next())
         return std::nullopt;
     return columnInt(row, QStringLiteral("amount"));
 }
 
+} // namespace
+
+std::optional<qint64> balance(const QSqlDatabase& db, const QString& accountId)
+{
+    return readBalance(db, accountId, QString());
+}
+
 Outcome adjust(const QSqlDatabase& db, const QString& accountId, qint64 delta)
 {
-    const auto current = balance(db, accountId);
+    // The wallet row stays this step's own until it commits, so another
+    // counter's booking on the same wallet waits and then reads the new balance.
+    const auto current = readBalance(db, accountId, sqldialect::forUpdate(db));
     if (!current)
         return Outcome::NoAccount;
     const qint64 next = *current + delta;

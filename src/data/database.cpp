@@ -1,5 +1,6 @@
 #include "data/database.h"
 
+#include "data/jobnotices.h"
 #include "data/schema.h"
 #include "data/searchsql.h"
 #include "data/sql.h"
@@ -116,6 +117,7 @@ bool Database::openYearOnServer(const QString& fiscalYear, QString* error)
         schema::upgradeYear(db, yearSchema);
         schema::pairYearWithCommon(db, yearSchema);
         addSearchFunction(db);
+        jobnotices::install(db, yearSchema);
         runSql(db, QStringLiteral("SET search_path TO %1, common").arg(yearSchema));
     } catch (const DbError& e) {
         *error = QString::fromStdString(e.what());

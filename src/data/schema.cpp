@@ -131,7 +131,7 @@ const QStringList kCommonV4 = {
 // find them made.
 int serverVersion(const QSqlDatabase& db, const QString& schemaName)
 {
-    runSql(db, QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kSchemaLockKey));
+    sqldialect::lockUntilCommit(db, kSchemaLockKey);
     runSql(db, QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(schemaName));
     runSql(db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 (version BIGINT NOT NULL)")
                    .arg(schemaName, QLatin1String(kServerVersionTable)));

@@ -75,7 +75,7 @@ void addServerSearchFunction(const QSqlDatabase& db)
     // Made again only when the rule changed: an older program's counters keep
     // theirs until this one takes over.
     Transaction tx(db);
-    runSql(db, QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(schema::kSchemaLockKey));
+    sqldialect::lockUntilCommit(db, schema::kSchemaLockKey);
     runSql(db, QStringLiteral("CREATE OR REPLACE FUNCTION common.%1(text) RETURNS text LANGUAGE sql"
                               " IMMUTABLE STRICT PARALLEL SAFE AS $body$%2$body$")
                    .arg(name, body));

@@ -31,6 +31,14 @@ QSqlQuery runSql(const QSqlDatabase& db, const QString& sql, const QVariantMap& 
     return query;
 }
 
+qint64 insertReturningId(const QSqlDatabase& db, const QString& insert, const QVariantMap& params)
+{
+    QSqlQuery query = runSql(db, insert + QStringLiteral(" returning id"), params);
+    if (!query.next())
+        throw DbError(QStringLiteral("no id came back [") + insert + QLatin1Char(']'));
+    return query.value(0).toLongLong();
+}
+
 QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantMap& params)
 {
     QSqlQuery query = runSql(db, sql, params);
@@ -46,6 +54,13 @@ QString columnText(const QSqlQuery& query, const QString& column)
 qint64 columnInt(const QSqlQuery& query, const QString& column)
 {
     return query.value(column).toLongLong();
+}
+
+QVariant idOf(const QString& text)
+{
+    bool numeric = false;
+    const qint64 id = text.trimmed().toLongLong(&numeric);
+    return numeric ? QVariant(id) : QVariant();
 }
 
 QString likeLiteral(const QString& typed)

@@ -18,6 +18,10 @@ public:
 // Every user-typed value reaches the database this way, never inside the SQL text.
 QSqlQuery runSql(const QSqlDatabase& db, const QString& sql, const QVariantMap& params = {});
 
+// Runs an INSERT of one row and gives the new row's id (both engines add
+// "RETURNING id"; PostgreSQL's driver knows no last insert id). Throws DbError.
+qint64 insertReturningId(const QSqlDatabase& db, const QString& insert, const QVariantMap& params);
+
 // First column of the first row, or an invalid QVariant when there is no row.
 QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantMap& params = {});
 
@@ -26,6 +30,11 @@ QString columnText(const QSqlQuery& query, const QString& column);
 
 // Integer of a column; an absent or non-numeric value is 0.
 qint64 columnInt(const QSqlQuery& query, const QString& column);
+
+// The key a text names, bound where a key column is compared: its number, or
+// null, which matches no row, for a text that names none (an empty selection).
+// PostgreSQL refuses to compare a number column with such a text at all.
+QVariant idOf(const QString& text);
 
 // Escapes LIKE wildcards so typed text matches as it stands; use with ESCAPE '\'.
 QString likeLiteral(const QString& typed);

@@ -56,13 +56,15 @@ void IntakeDialog::reset(const QString& caption, const QString& saveCaption)
 void IntakeDialog::prepareNew()
 {
     reset(QStringLiteral("افزودن دستگاه جدید"), QStringLiteral("ذخیره"));
-    m_code->setText(QString::number(JobsRepository(m_ctx.db.handle()).proposedCode()));
+    m_proposedCode = QString::number(JobsRepository(m_ctx.db.handle()).proposedCode());
+    m_code->setText(m_proposedCode);
     m_date->setText(m_ctx.state.TodaySolarDate);
 }
 
 void IntakeDialog::prepareEdit(const Job& job)
 {
     reset(QStringLiteral("اصلاح اطلاعات"), QStringLiteral("اصلاح"));
+    m_proposedCode.clear();
     m_code->setText(job.code);
     m_oldCode->setText(job.oldCode);
     m_device->setText(job.deviceName);
@@ -106,7 +108,8 @@ void IntakeDialog::save()
 {
     const IntakeInput input{
         m_code->text(),  m_oldCode->text(),  m_device->text(), m_account->currentText(),
-        m_phone->text(), m_customer->text(), m_date->text(),   m_description->toPlainText()};
+        m_phone->text(), m_customer->text(), m_date->text(),   m_description->toPlainText(),
+        m_proposedCode};
     IntakeService service(m_ctx);
     if (refused(service.check(input)) || !written([&] { service.save(input); }))
         return;

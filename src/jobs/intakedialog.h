@@ -30,6 +30,7 @@ private:
     void offerTicket();
 
     DigitEdit* m_code;
+    QString m_proposedCode;
     DigitEdit* m_oldCode;
     PersianEdit* m_device;
     NameList* m_account;

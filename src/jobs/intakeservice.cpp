@@ -1,8 +1,10 @@
 #include "jobs/intakeservice.h"
 
 #include "app/appcontext.h"
+#include "app/messages.h"
 #include "data/database.h"
 #include "data/sql.h"
+#include "data/sqldialect.h"
 #include "jobs/job.h"
 #include "jobs/jobmessages.h"
 #include "jobs/jobsrepository.h"
@@ -29,12 +31,35 @@ std::optional<stepchecks::Refusal> IntakeService::check(const IntakeInput& input
     return about("SolarDatePicker1", stepchecks::badDate(input.dateReceived));
 }
 
+namespace {
+
+// Counters taking new codes take turns under this lock.
+constexpr qint64 kNewCodeLock = 0x4e5257;
+
+// The code a new job is saved with: the typed one, unless it is the proposal
+// and another counter saved a job with it since; then the next free one.
+qint64 newJobCode(const QSqlDatabase& db, const IntakeInput& input)
+{
+    const qint64 typed = input.code.trimmed().toLongLong();
+    if (input.proposedCode.trimmed() != input.code.trimmed())
+        return typed;
+    sqldialect::lockUntilCommit(db, kNewCodeLock);
+    const bool taken = scalar(db, QStringLiteral("select count(*) from TableTamirat where code=:code"),
+                              {{QStringLiteral("code"), typed}})
+                           .toLongLong() > 0;
+    return taken ? JobsRepository(db).proposedCode() : typed;
+}
+
+} // namespace
+
 void IntakeService::save(const IntakeInput& input)
 {
     const QSqlDatabase db = m_ctx.db.handle();
     SharedState& state = m_ctx.state;
+    Transaction tx(db);
+    const qint64 code = state.EditMode == 1 ? newJobCode(db, input) : input.code.trimmed().toLongLong();
     const QVariantMap values = {
-        {QStringLiteral("code"), input.code.trimmed().toLongLong()},
+        {QStringLiteral("code"), code},
         {QStringLiteral("old_code"), input.oldCode.trimmed()},
         {QStringLiteral("devicename"), input.deviceName.trimmed()},
         {QStringLiteral("customer"), input.customer.trimmed()},
@@ -45,18 +70,17 @@ void IntakeService::save(const IntakeInput& input)
         {QStringLiteral("dd"), stepchecks::dateKey(input.dateReceived)},
         {QStringLiteral("descr_kharabi"), input.fault.trimmed()},
     };
+    QString newId;
     if (state.EditMode == 1) {
         QVariantMap row = values;
         row.insert(QStringLiteral("status"), jobstatus::kReceived);
-        const QSqlQuery inserted = runSql(
+        newId = QString::number(insertReturningId(
             db,
             QStringLiteral("insert into TableTamirat(code, old_code, devicename, customer, tamirkar_id,"
                            " tamirkar_name, phone, date_daryaft, dd, descr_kharabi, status)"
                            " values (:code, :old_code, :devicename, :customer, :tamirkar_id,"
                            " :tamirkar_name, :phone, :date_daryaft, :dd, :descr_kharabi, :status)"),
-            row);
-        // The new job is the one worked on now: its ticket is printed from here.
-        state.SelectedId = inserted.lastInsertId().toString();
+            row));
     } else {
         QVariantMap row = values;
         row.insert(QStringLiteral("id"), state.SelectedId.trimmed());
@@ -68,7 +92,14 @@ void IntakeService::save(const IntakeInput& input)
                            " where id=:id"),
             row);
     }
-    state.SelectedJobCode = input.code.trimmed();
+    tx.commit();
+    // A new job is the one worked on now: its ticket is printed from here.
+    if (!newId.isEmpty())
+        state.SelectedId = newId;
+    const bool codeMoved = code != input.code.trimmed().toLongLong();
+    if (codeMoved)
+        m_ctx.messages.show(jobmsg::kCodeTakenMeanwhile.arg(input.code.trimmed()).arg(code));
+    state.SelectedJobCode = codeMoved ? QString::number(code) : input.code.trimmed();
     state.SelectedAccountName = input.accountName.trimmed();
     state.SelectedPhone = input.phone.trimmed();
 }

@@ -4,6 +4,8 @@
 
 // What the register and the job dialogs tell the user.
 namespace jobmsg {
+inline const QString kCodeTakenMeanwhile =
+    QStringLiteral("کد %1 همزمان در پیشخوان دیگری به کار دیگری داده شد؛ این دستگاه با کد %2 ثبت شد");
 inline const QString kConfirmDelete = QStringLiteral("آیا میخواهید این اطلاعات را حذف کنید؟");
 inline const QString kDeletePaymentsFirst = QStringLiteral("ابتدا پرداختیها را باید حذف کنید");
 inline const QString kAlreadyRepaired = QStringLiteral("این دستگاه قبلا تعمیر شده آیا میخواهید ادامه دهید؟");

@@ -47,7 +47,8 @@ constexpr int kReadingSliceMs = 5;
 JobRegister::JobRegister(AppContext& ctx, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_ctx(ctx), m_model(new JobListModel(ctx.db, this)),
-      m_runDialog([](QDialog& dialog) { return dialog.exec(); }), m_index(ctx.db), m_reader(new QTimer(this))
+      m_runDialog([](QDialog& dialog) { return dialog.exec(); }), m_index(ctx.db), m_reader(new QTimer(this)),
+      m_notices(new QTimer(this))
 {
     loadJobIcons();
     setObjectName(QStringLiteral("FormTamirat"));
@@ -56,6 +57,13 @@ JobRegister::JobRegister(AppContext& ctx, QWidget* parent)
     m_reader->setSingleShot(true);
     m_reader->setInterval(0);
     connect(m_reader, &QTimer::timeout, this, &JobRegister::readMoreJobs);
+    m_notices->setSingleShot(true);
+    m_notices->setInterval(100);
+    connect(m_notices, &QTimer::timeout, this, &JobRegister::showChangesFromElsewhere);
+    m_index.setOnNotice([this] {
+        if (isVisible() && !m_notices->isActive())
+            m_notices->start();
+    });
 
     auto* layout = new QVBoxLayout(this);
     auto* searchRow = new QHBoxLayout;
@@ -228,7 +236,8 @@ void JobRegister::fitColumns()
     int given = 0;
     for (int column = 0; column < kJobGridColumns; ++column) {
         // The last column takes what rounding left, so the row ends at the grid's edge.
-        const int width = column + 1 < kJobGridColumns ? kJobGridWidths[column] * room / designed : room - given;
+        const int width =
+            column + 1 < kJobGridColumns ? kJobGridWidths[column] * room / designed : room - given;
         m_grid->setColumnWidth(column, width);
         given += width;
     }
@@ -267,6 +276,7 @@ void JobRegister::listFirstJobs()
         qWarning("job list not read: %s", error.what());
     }
     display(m_index.ids());
+    m_shownText.clear();
     m_listingAll = true;
     showFault();
     m_grid->setFocus();
@@ -292,14 +302,38 @@ void JobRegister::readMoreJobs()
         m_reader->start();
 }
 
-void JobRegister::display(const QVector<qint64>& ids)
+void JobRegister::showChangesFromElsewhere()
 {
-    m_listingAll = false;
+    Job selected;
+    const bool hadSelection = selectedJob(&selected);
+    try {
+        m_index.refresh();
+    } catch (const DbError& error) {
+        // The list keeps what it showed; the next reload reads the year again.
+        qWarning("other counters' changes not shown: %s", error.what());
+        return;
+    }
+    const QVector<qint64> ids =
+        searchtext::typedKey(m_shownText).isEmpty() ? m_index.ids() : m_index.find(m_shownText, m_shownKind);
+    showList(ids);
+    const int row = hadSelection ? int(ids.indexOf(selected.id.toLongLong())) : -1;
+    selectRow(std::max(row, 0));
+    showFault();
+}
+
+void JobRegister::showList(const QVector<qint64>& ids)
+{
     m_model->show(ids);
     // A new list resets the header, and with it the widths.
     fitColumns();
     for (int column = kJobGridColumns; column < m_model->columnCount(); ++column)
         m_grid->setColumnHidden(column, true);
+}
+
+void JobRegister::display(const QVector<qint64>& ids)
+{
+    m_listingAll = false;
+    showList(ids);
     selectRow(0);
 }
 
@@ -308,6 +342,8 @@ void JobRegister::ViewTT()
     const QString text = m_search->text().trimmed();
     try {
         m_index.refresh();
+        m_shownText = text;
+        m_shownKind = JobSearch::Reload;
         if (searchtext::typedKey(text).isEmpty()) {
             display(m_index.ids());
             showFault();
@@ -326,7 +362,9 @@ void JobRegister::liveSearch()
 {
     try {
         m_index.refresh();
-        display(m_index.find(m_search->text().trimmed(), JobSearch::Live));
+        m_shownText = m_search->text().trimmed();
+        m_shownKind = JobSearch::Live;
+        display(m_index.find(m_shownText, m_shownKind));
     } catch (const DbError& error) {
         qWarning("live search failed: %s", error.what());
         ViewTT();
@@ -568,6 +606,8 @@ void JobRegister::filterByAccount()
     m_search->setText(picked);
     try {
         m_index.refresh();
+        m_shownText = picked;
+        m_shownKind = JobSearch::Account;
         display(m_index.find(picked, JobSearch::Account));
     } catch (const DbError& error) {
         qWarning("account filter failed: %s", error.what());

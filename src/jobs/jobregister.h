@@ -59,6 +59,10 @@ private:
     void display(const QVector<qint64>& ids);
     void listFirstJobs();
     void readMoreJobs();
+    // Another counter changed jobs of this year: the list shows them as a
+    // reload would, and the selected job stays selected.
+    void showChangesFromElsewhere();
+    void showList(const QVector<qint64>& ids);
     void selectRow(int row);
     void showFault();
     bool selectedJob(Job* job) const;
@@ -94,4 +98,9 @@ private:
     // Reads the rest of the year's jobs into the index between events.
     QTimer* m_reader;
     bool m_listingAll = false;
+    // The search the list shows (none: every job), to list again when another counter changes jobs.
+    QString m_shownText;
+    JobSearch m_shownKind = JobSearch::Live;
+    // Gathers the notices of a burst of changes into one new listing.
+    QTimer* m_notices;
 };

@@ -2,10 +2,14 @@
 
 #include "core/searchtext.h"
 #include "data/database.h"
+#include "data/jobnotices.h"
 #include "data/sql.h"
+#include "data/sqldialect.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <algorithm>
 #include <limits>
@@ -14,8 +18,9 @@ namespace {
 
 // What is read of each job; `code` twice: as stored, which gives the list's
 // order, and as the text a LIKE on it compares.
-const QString kIndexedJobs = QStringLiteral("select id, code, cast(code as text), customer, tamirkar_name, "
-                                            "phone, status, devicename from TableTamirat");
+const QString kIndexedJobs =
+    QStringLiteral("select id, code, cast(code as text) as code_text, customer, tamirkar_name, "
+                   "phone, status, devicename from TableTamirat");
 constexpr int kFirstSearched = 2;
 
 // More changed jobs than this are cheaper to read afresh with the whole year.
@@ -102,15 +107,17 @@ JobSearchIndex::Block JobSearchIndex::Block::split(int row)
 void JobSearchIndex::start()
 {
     const QSqlDatabase db = m_db.handle();
-    for (const char* statement : kChangeLog)
-        runSql(db, QString::fromLatin1(statement));
-    runSql(db, QStringLiteral("delete from job_changes"));
+    noteChanges();
+    forgetChanges(changedJobs());
     m_complete = false;
     m_blocks.clear();
     m_size = 0;
     m_reading = std::make_unique<QSqlQuery>(db);
-    m_reading->setForwardOnly(true);
-    if (!m_reading->exec(kIndexedJobs + QStringLiteral(" order by code desc"))) {
+    // PostgreSQL's driver streams a forward-only answer over the connection,
+    // and the next statement on it cuts the stream: there the year arrives
+    // whole and is taken in slices from memory.
+    m_reading->setForwardOnly(!sqldialect::isPostgres(db));
+    if (!m_reading->exec(kIndexedJobs + QStringLiteral(" order by code desc nulls last"))) {
         const QString error = m_reading->lastError().text();
         m_reading.reset();
         throw DbError(error);
@@ -143,11 +150,8 @@ bool JobSearchIndex::readFor(int budgetMs)
 
 void JobSearchIndex::refresh()
 {
-    // A connection opened again has lost its temporary triggers, and with
-    // them every change since: read the year afresh.
-    if (m_complete && !scalar(m_db.handle(), QStringLiteral("select 1 from sqlite_temp_master"
-                                                            " where name = 'job_changed'"))
-                           .isValid())
+    // A connection opened again has lost every change since: read the year afresh.
+    if (m_complete && changesLost())
         m_complete = false;
     if (!m_complete && !m_reading)
         start();
@@ -199,13 +203,75 @@ void JobSearchIndex::removeJobs(const QVector<qint64>& ids)
         m_blocks.end());
 }
 
-void JobSearchIndex::applyChanges()
+void JobSearchIndex::noteChanges()
 {
     const QSqlDatabase db = m_db.handle();
-    QSqlQuery changes = runSql(db, QStringLiteral("select distinct id from job_changes"));
+    if (!sqldialect::isPostgres(db)) {
+        for (const char* statement : kChangeLog)
+            runSql(db, QString::fromLatin1(statement));
+        return;
+    }
+    QSqlDriver* driver = db.driver();
+    if (m_listeningOn == driver)
+        return;
+    m_listener = std::make_unique<QObject>();
+    m_noticed.clear();
+    if (!driver->subscribeToNotification(QLatin1String(jobnotices::kChannel)))
+        throw DbError(QStringLiteral("the server's job notices cannot be heard: ") +
+                      driver->lastError().text());
+    m_listeningOn = driver;
+    QObject::connect(driver, &QSqlDriver::notification, m_listener.get(),
+                     [this](const QString& channel, QSqlDriver::NotificationSource, const QVariant& payload) {
+                         const auto notice = jobnotices::parse(payload.toString());
+                         if (channel != QLatin1String(jobnotices::kChannel) || !notice ||
+                             notice->yearSchema != m_db.yearPath())
+                             return;
+                         m_noticed.insert(notice->jobId);
+                         if (m_onNotice)
+                             m_onNotice();
+                     });
+}
+
+QVector<qint64> JobSearchIndex::changedJobs() const
+{
+    if (sqldialect::isPostgres(m_db.handle())) {
+        // The driver hands over notices that came with a statement's answer
+        // (this counter's own changes among them) at its next turn of the event
+        // loop; they are taken now, so a list read after a save shows the save.
+        if (m_listeningOn)
+            QCoreApplication::sendPostedEvents(m_listeningOn, QEvent::MetaCall);
+        return QVector<qint64>(m_noticed.begin(), m_noticed.end());
+    }
+    QSqlQuery changes = runSql(m_db.handle(), QStringLiteral("select distinct id from job_changes"));
     QVector<qint64> changed;
     while (changes.next())
         changed.append(changes.value(0).toLongLong());
+    return changed;
+}
+
+void JobSearchIndex::forgetChanges(const QVector<qint64>& applied)
+{
+    if (!sqldialect::isPostgres(m_db.handle())) {
+        runSql(m_db.handle(), QStringLiteral("delete from job_changes"));
+        return;
+    }
+    for (const qint64 id : applied)
+        m_noticed.remove(id);
+}
+
+bool JobSearchIndex::changesLost() const
+{
+    const QSqlDatabase db = m_db.handle();
+    if (sqldialect::isPostgres(db))
+        return db.driver() != m_listeningOn;
+    return !scalar(db, QStringLiteral("select 1 from sqlite_temp_master where name = 'job_changed'"))
+                .isValid();
+}
+
+void JobSearchIndex::applyChanges()
+{
+    const QSqlDatabase db = m_db.handle();
+    const QVector<qint64> changed = changedJobs();
     if (changed.isEmpty())
         return;
     if (changed.size() > kMostChangesApplied) {
@@ -223,7 +289,7 @@ void JobSearchIndex::applyChanges()
     while (current.next())
         insertJob(current);
     // Only now: should reading fail above, the next look applies them again.
-    runSql(db, QStringLiteral("delete from job_changes"));
+    forgetChanges(changed);
 }
 
 QVector<qint64> JobSearchIndex::ids(int first) const

@@ -3,9 +3,14 @@
 #include "jobs/jobsearch.h"
 #include "jobs/searchcolumn.h"
 
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QVector>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,7 +23,8 @@ class Database;
 // The first reading of the jobs is done a slice at a time while the register
 // is already usable; afterwards only the jobs changed since the last look are
 // read again. Changes are noted by temporary triggers on this connection, so
-// no writer of jobs has to remember to report them.
+// no writer of jobs has to remember to report them; on a PostgreSQL server by
+// the server's notices, which bring the other counters' changes too.
 class JobSearchIndex
 {
 public:
@@ -33,6 +39,9 @@ public:
     bool isComplete() const { return m_complete; }
     // Reads what is left and every job changed since. Throws DbError.
     void refresh();
+    // Called when another counter's change of a job of this year arrived
+    // (on a server only); refresh() then brings it in.
+    void setOnNotice(std::function<void()> onNotice) { m_onNotice = std::move(onNotice); }
 
     // Ids of the jobs read so far, in list order, from `first` on.
     QVector<qint64> ids(int first = 0) const;
@@ -62,10 +71,22 @@ private:
     void insertJob(const QSqlQuery& query);
     void removeJobs(const QVector<qint64>& ids);
     void applyChanges();
+    void noteChanges();
+    // Ids of the jobs changed since the last look; taken by forgetChanges().
+    QVector<qint64> changedJobs() const;
+    void forgetChanges(const QVector<qint64>& applied);
+    // True when the changes since the last look cannot be known any more: the
+    // connection was opened again since.
+    bool changesLost() const;
 
     const Database& m_db;
     std::unique_ptr<QSqlQuery> m_reading;
     bool m_complete = false;
     std::vector<Block> m_blocks;
     int m_size = 0;
+    // On a server: the connection whose notices are heard, and the jobs they named.
+    QPointer<QSqlDriver> m_listeningOn;
+    std::unique_ptr<QObject> m_listener;
+    QSet<qint64> m_noticed;
+    std::function<void()> m_onNotice;
 };

@@ -23,7 +23,7 @@ std::optional<Job> JobsRepository::firstJob(const QString& where, const QVariant
 
 std::optional<Job> JobsRepository::jobById(const QString& id) const
 {
-    return firstJob(QStringLiteral("id=:p1"), id.trimmed());
+    return firstJob(QStringLiteral("id=:p1"), idOf(id));
 }
 
 std::optional<Job> JobsRepository::jobByCode(const QString& code) const
@@ -80,7 +80,7 @@ JobsRepository::Wallet JobsRepository::accountWallet(const QString& accountId) c
 {
     QSqlQuery query =
         runSql(m_db, QStringLiteral("select amount, str_amount from TableTamirkar where id=:p1"),
-               {{QStringLiteral("p1"), accountId.trimmed()}});
+               {{QStringLiteral("p1"), idOf(accountId)}});
     if (!query.next())
         return {};
     return {columnInt(query, QStringLiteral("amount")), columnText(query, QStringLiteral("str_amount"))};

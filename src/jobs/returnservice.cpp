@@ -2,6 +2,7 @@
 
 #include "accounts/journal.h"
 #include "accounts/payments.h"
+#include "accounts/settlement.h"
 #include "accounts/wallet.h"
 #include "data/sql.h"
 #include "jobs/job.h"
@@ -43,6 +44,7 @@ void ReturnService::save(const QString& jobId, const ReturnInput& input, const W
 {
     const QString id = jobId.trimmed();
     Transaction tx(m_db);
+    settlement::lockJob(m_db, id);
     // Checked again here: a discount was never money, so it can never become wallet money.
     if (credit.amount > payments::Ledger(m_db).refundableSum(id))
         throw DbError(

@@ -76,7 +76,7 @@ std::optional<SmsState> smsStateFromKey(const QString& key)
 
 qint64 Outbox::add(const SmsDraft& d)
 {
-    const QSqlQuery q = runSql(
+    return insertReturningId(
         m_db,
         QStringLiteral("insert into TableSms(fiscal_year, job_id, job_code, step, phone, body, username,"
                        " date_sms, dsms, time_sms, state, tries, next_try, answer, told)"
@@ -92,7 +92,6 @@ qint64 Outbox::add(const SmsDraft& d)
          {"date", d.solarDate},
          {"key", dateKey(d.solarDate)},
          {"time", d.time}});
-    return q.lastInsertId().toLongLong();
 }
 
 std::optional<SmsRecord> Outbox::nextDue(const QDateTime& now) const
@@ -116,11 +115,12 @@ void Outbox::beginTry(qint64 id, quint8 reference)
 
 void Outbox::recordPart(qint64 id, int part, int networkReference)
 {
-    runSql(m_db,
-           QStringLiteral(
-               "insert or replace into TableSmsPart(sms_id, part, mr, state)"
-               " select :id, :part, :mr, 'sent' where exists (select 1 from TableSms where id = :id)"),
-           {{"id", id}, {"part", part}, {"mr", networkReference}});
+    runSql(
+        m_db,
+        QStringLiteral("insert into TableSmsPart(sms_id, part, mr, state)"
+                       " select :id, :part, :mr, 'sent' where exists (select 1 from TableSms where id = :id)"
+                       " on conflict (sms_id, part) do update set mr = excluded.mr, state = excluded.state"),
+        {{"id", id}, {"part", part}, {"mr", networkReference}});
 }
 
 void Outbox::markSent(qint64 id, const QString& answer)
@@ -270,8 +270,8 @@ void Outbox::remove(qint64 id)
 SmsCounts Outbox::counts() const
 {
     QSqlQuery q =
-        runSql(m_db, QStringLiteral("select sum(state in ('waiting', 'sending')), sum(state = 'failed')"
-                                    " from TableSms"));
+        runSql(m_db, QStringLiteral("select count(*) filter (where state in ('waiting', 'sending')),"
+                                    " count(*) filter (where state = 'failed') from TableSms"));
     SmsCounts counts;
     if (q.next()) {
         counts.waiting = q.value(0).toInt();

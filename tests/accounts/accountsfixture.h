@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/sql.h"
+#include "enginedetails.h"
 #include "testenv.h"
 
 // Rows of the tests' own making, written straight into the files.
@@ -46,9 +47,7 @@ inline qint64 number(TestEnv& env, const QString& sql, const QVariantMap& params
 // as a full disk or a broken file would in the middle of a step.
 inline void failWrites(TestEnv& env, const QString& table, const QString& event)
 {
-    env.exec(QStringLiteral("CREATE TEMP TRIGGER injected_failure BEFORE %1 ON %2"
-                            " BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
-                 .arg(event, table));
+    enginedetails::failWrites(env, event + QStringLiteral(" ON ") + table);
 }
 
 } // namespace fixture

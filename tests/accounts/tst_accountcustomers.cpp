@@ -187,6 +187,8 @@ void TestAccountCustomers::remove()
     QFETCH(QString, jobYear);
     QFETCH(QString, otherFile);
     QFETCH(QString, refusal);
+    if (testengine::onServer() && !otherFile.isEmpty())
+        QSKIP("about files beside the year's file; on a server the years are schemas");
     TestEnv env;
     const QString ali = addCustomer(env, "علی", wallet);
     addCustomer(env, "علی اکبر");

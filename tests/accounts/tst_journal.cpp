@@ -227,7 +227,7 @@ void TestJournal::carriedBalances()
     // A common file of version 1 had none of the later tables.
     for (const char* table : {"TableRooznameh", "shop_identity", "TableSms", "TableSmsPart"})
         env.exec(QStringLiteral("drop table %1").arg(QLatin1String(table)));
-    env.exec("PRAGMA common.user_version = 1");
+    enginedetails::setSchemaVersion(env, enginedetails::Kind::Common, 1);
     const QString holder = addCustomer(env, "دارنده", 45000);
     addCustomer(env, "بی موجودی");
     const QString job = addJob(env, 90000);
@@ -269,7 +269,7 @@ public:
             ++failures;
         }
         if (inject)
-            m_env.exec("drop trigger injected_failure");
+            enginedetails::stopFailing(m_env, m_failing);
     }
 
     // Every wallet and every job paid sum, from the tables and from the journal.
@@ -289,7 +289,7 @@ public:
         // A deleted customer's journal ends at zero.
         QCOMPARE(number(m_env, "select count(*) from (select tamirkar_id from TableRooznameh"
                                " where tamirkar_id not in (select id from TableTamirkar)"
-                               " group by tamirkar_id having sum(wallet_change)<>0)"),
+                               " group by tamirkar_id having sum(wallet_change)<>0) as unsettled"),
                  0);
     }
 
@@ -316,9 +316,8 @@ private:
         static const char* const writes[] = {"INSERT ON TablePrice",    "DELETE ON TablePrice",
                                              "UPDATE ON TableTamirkar", "DELETE ON TableTamirkar",
                                              "UPDATE ON TableTamirat",  "INSERT ON TableRooznameh"};
-        m_env.exec(QStringLiteral("create temp trigger injected_failure before %1"
-                                  " begin select raise(abort, 'injected failure'); end")
-                       .arg(QLatin1String(writes[m_random.bounded(6)])));
+        m_failing = QLatin1String(writes[m_random.bounded(6)]);
+        enginedetails::failWrites(m_env, m_failing);
     }
 
     // The shared state as the register sets it for the job's payments window.
@@ -390,6 +389,7 @@ private:
 
     TestEnv& m_env;
     QRandomGenerator m_random;
+    QString m_failing;
     QStringList m_accounts;
 };
 
@@ -399,8 +399,10 @@ void TestJournal::randomRunReplays()
 {
     TestEnv env;
     // Commits need not reach the disk for this run; it is about what they hold.
-    env.exec("PRAGMA main.synchronous = OFF");
-    env.exec("PRAGMA common.synchronous = OFF");
+    if (!env.db.onServer()) {
+        env.exec("PRAGMA main.synchronous = OFF");
+        env.exec("PRAGMA common.synchronous = OFF");
+    }
     RandomShop shop(env);
     for (int i = 1; i <= 1500; ++i) {
         shop.step();

@@ -1,6 +1,7 @@
 #include "app/login/formlogin.h"
 #include "app/login/loginmessages.h"
 #include "app/menu/mainmenu.h"
+#include "core/bidi.h"
 #include "data/passwordverifier.h"
 #include "testenv.h"
 #include "typing.h"
@@ -43,6 +44,8 @@ class TestFormLogin : public QObject
 private Q_SLOTS:
     void initTestCase();
     void controlsAndCaptions();
+    void showsWhereTheDataIs_data();
+    void showsWhereTheDataIs();
     void yearProposesCurrentSolarYear();
     void enterWalksToTheLoginButton();
     void successShowsMenuTitledWithYear();
@@ -78,6 +81,33 @@ void TestFormLogin::controlsAndCaptions()
     QCOMPARE(password->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, password),
              int('#'));
     QCOMPARE(f.child<QLineEdit>("Edit1")->echoMode(), QLineEdit::Normal);
+}
+
+void TestFormLogin::showsWhereTheDataIs_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("files in the data folder") << QString() << "SQLite: /shop/data";
+    QTest::newRow("a shop's server") << "10.0.0.5"
+                                     << "PostgreSQL: 10.0.0.5:5432/shop";
+}
+
+// The engine and the server a counter works with, one left-to-right run.
+void TestFormLogin::showsWhereTheDataIs()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, shown);
+    TestEnv env;
+    if (!host.isEmpty()) {
+        DatabaseServer server;
+        server.engine = DatabaseServer::Engine::Postgresql;
+        server.host = host;
+        server.port = 5432;
+        server.name = QStringLiteral("shop");
+        env.db.setServer(server);
+    }
+    FormLogin form(env.ctx, QStringLiteral("/shop/data"));
+    QCOMPARE(form.findChild<QLabel*>("LabelData")->text(), bidi::leftToRight(shown));
 }
 
 void TestFormLogin::yearProposesCurrentSolarYear()

@@ -6,6 +6,7 @@
 #include "data/sql.h"
 #include "testenv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
@@ -54,6 +55,7 @@ private Q_SLOTS:
     void yearInPersianDigitsOpensThatYear_data();
     void yearInPersianDigitsOpensThatYear();
     void unopenableFileEndsTheLogin();
+    void unreachableServerIsNamed();
     void loginStartsTheMoneyJournal();
     void readOnlyFileIsNamedBeforeTheFirstSave();
 };
@@ -342,6 +344,30 @@ void TestLoginService::unopenableFileEndsTheLogin()
     QVERIFY2(env.messages.shown.first().contains(QStringLiteral("database.db")),
              qPrintable(env.messages.shown.first()));
     QVERIFY(!env.db.isOpen());
+}
+
+// A counter whose server is down or misnamed: the user learns which server,
+// the login ends, and no file is made in the data folder instead.
+void TestLoginService::unreachableServerIsNamed()
+{
+    TestEnv env;
+    env.db.close();
+    QTemporaryDir socketFolder;
+    DatabaseServer server;
+    server.engine = DatabaseServer::Engine::Postgresql;
+    server.host = socketFolder.path();
+    server.port = 5999;
+    server.name = QStringLiteral("shop");
+    env.db.setServer(server);
+    QTemporaryDir root;
+    LoginService service(env.ctx, root.path());
+
+    QCOMPARE(service.logIn("1403", "ali", "secret").result, LoginService::Result::FilesFailed);
+    QCOMPARE(env.messages.shown.size(), 1);
+    QVERIFY2(env.messages.shown.first().contains(socketFolder.path() + QStringLiteral(":5999/shop")),
+             qPrintable(env.messages.shown.first()));
+    QVERIFY(!env.db.isOpen());
+    QCOMPARE(QDir(root.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
 void TestLoginService::readOnlyFileIsNamedBeforeTheFirstSave()

@@ -6,8 +6,10 @@
 #include "testenv.h"
 #include "testfiles.h"
 
+#include "testserver.h"
 #include <QElapsedTimer>
 #include <QFileInfo>
+
 #include <QtTest>
 
 namespace {
@@ -59,6 +61,8 @@ private Q_SLOTS:
 
 void TestDataFiles::initTestCase()
 {
+    if (testengine::onServer())
+        QSKIP("about SQLite files and their folder; a server keeps no files of the program's");
     datafiles::restrictNewFiles();
 }
 

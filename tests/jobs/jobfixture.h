@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/sql.h"
+#include "enginedetails.h"
 #include "jobs/joblistmodel.h"
 #include "jobs/jobregister.h"
 #include "testenv.h"

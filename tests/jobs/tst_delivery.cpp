@@ -134,8 +134,7 @@ void TestDelivery::failureLeavesNothing()
     JobEnv env;
     const QString id = repairedJob(env, 800000);
     // The counter payment fails after the job row took its delivery date.
-    env.exec(
-        "create trigger fail_payment before insert on TablePrice begin select raise(abort, 'full'); end");
+    enginedetails::failWrites(env, "INSERT ON TablePrice");
     const StepRun run = runStep(env, "SpeedButton5", {{"Edit1", "800,000"}});
     QCOMPARE(run.result, int(QDialog::Rejected));
     QCOMPARE(env.messages.shown, QStringList{"ذخیره اطلاعات انجام نشد و هیچ تغییری ثبت نگردید"});

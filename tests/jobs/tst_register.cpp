@@ -28,6 +28,7 @@ private Q_SLOTS:
     void liveSearchAnswersEachKey();
     void firstOpeningListsJobsAsTheyAreRead();
     void jobsChangedBehindTheListAreFound();
+    void otherCountersChangesReachTheOpenRegister();
     void searchIndexAddedToOlderYears();
     void emptyYear();
     void checksBeforeSteps_data();
@@ -46,14 +47,20 @@ private Q_SLOTS:
 
 private:
     static QStringList codes(JobListModel* model);
+    static QStringList column(JobListModel* model, const char* name);
     static void fillSearchFixture(JobEnv& env);
 };
 
 QStringList TestRegister::codes(JobListModel* model)
 {
+    return column(model, "code");
+}
+
+QStringList TestRegister::column(JobListModel* model, const char* name)
+{
     QStringList list;
     for (int row = 0; row < model->rowCount(); ++row)
-        list << model->record(row).value("code").toString();
+        list << model->record(row).value(QLatin1String(name)).toString();
     return list;
 }
 
@@ -173,7 +180,8 @@ void TestRegister::liveSearchAnswersEachKey()
 // Many jobs in one statement: codes first to last, all for one customer.
 static void addJobs(JobEnv& env, int first, int last, const QString& customer)
 {
-    env.exec("with recursive n(c) as (select :first union all select c + 1 from n where c < :last)"
+    env.exec("with recursive n(c) as (select cast(:first as integer)"
+             " union all select c + 1 from n where c < :last)"
              " insert into TableTamirat(code, customer) select c, :customer from n",
              {{"first", first}, {"last", last}, {"customer", customer}});
 }
@@ -240,17 +248,52 @@ void TestRegister::jobsChangedBehindTheListAreFound()
     QCOMPARE(kept.find("LCD", JobSearch::Live).size(), 1);
 }
 
+// Two counters on one server: what one writes shows in the other's open
+// register within a second, and the job the user had selected stays selected.
+void TestRegister::otherCountersChangesReachTheOpenRegister()
+{
+    if (!testengine::onServer())
+        QSKIP("counters see each other through a PostgreSQL server");
+    JobEnv env;
+    addJobs(env, 1, 40, "مشتری");
+    JobRegister reg(env.ctx);
+    reg.show();
+    QTRY_COMPARE(reg.jobs()->rowCount(), 40);
+    reg.findChild<QTableView*>()->setCurrentIndex(reg.jobs()->index(30, 0)); // code 10
+    Database other(QStringLiteral("other counter"));
+    other.setServer(env.db.server());
+    QString error;
+    QVERIFY2(other.openYearOnServer("1403", &error), qPrintable(error));
+    runSql(other.handle(), "insert into TableTamirat(code, customer) values (41, 'سامان')");
+    runSql(other.handle(), "update TableTamirat set customer='زهره' where code=5");
+    runSql(other.handle(), "delete from TableTamirat where code=39");
+    QTRY_COMPARE_WITH_TIMEOUT(codes(reg.jobs()).mid(0, 3), (QStringList{"41", "40", "38"}), 1000);
+    QCOMPARE(reg.jobs()->rowCount(), 40);
+    QCOMPARE(reg.jobs()->record(reg.currentRecNo() - 1).value("code").toInt(), 10);
+    QCOMPARE(column(reg.jobs(), "customer").count("زهره"), 1);
+
+    // Another year's jobs are not this register's.
+    Database nextYear(QStringLiteral("next year"));
+    nextYear.setServer(env.db.server());
+    QVERIFY2(nextYear.openYearOnServer("1404", &error), qPrintable(error));
+    runSql(nextYear.handle(), "insert into TableTamirat(code, customer) values (1, 'دیگر')");
+    runSql(other.handle(), "insert into TableTamirat(code, customer) values (42, 'آخر')");
+    QTRY_COMPARE_WITH_TIMEOUT(reg.jobs()->rowCount(), 41, 1000);
+    QCOMPARE(column(reg.jobs(), "customer").count("آخر"), 1);
+    QCOMPARE(column(reg.jobs(), "customer").count("دیگر"), 0);
+}
+
 void TestRegister::searchIndexAddedToOlderYears()
 {
     JobEnv env;
     env.exec("drop index idx_tamirat_search");
     env.exec("create index idx_tamirat_code on TableTamirat(code)");
     env.exec("drop table year_owner"); // a year file of version 1 had no pair id yet
-    env.exec("PRAGMA main.user_version = 1");
+    enginedetails::setSchemaVersion(env, enginedetails::Kind::Year, 1);
     env.openYear("1403");
-    QVERIFY(scalar(env.sql(), "select 1 from sqlite_master where name='idx_tamirat_search'").isValid());
-    QVERIFY(!scalar(env.sql(), "select 1 from sqlite_master where name='idx_tamirat_code'").isValid());
-    QCOMPARE(scalar(env.sql(), "PRAGMA main.user_version").toInt(), schema::kYearVersion);
+    QVERIFY(enginedetails::hasIndex(env, "idx_tamirat_search"));
+    QVERIFY(!enginedetails::hasIndex(env, "idx_tamirat_code"));
+    QCOMPARE(enginedetails::schemaVersion(env, enginedetails::Kind::Year), schema::kYearVersion);
 }
 
 void TestRegister::emptyYear()
@@ -516,15 +559,24 @@ void TestRegister::functionKeysAreShown_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("key");
-    QTest::newRow("new job") << "SpeedButton1" << "F1";
-    QTest::newRow("edit") << "SpeedButton2" << "F2";
-    QTest::newRow("repair") << "SpeedButton3" << "F3";
-    QTest::newRow("contact") << "SpeedButton4" << "F4";
-    QTest::newRow("delivery") << "SpeedButton5" << "F5";
-    QTest::newRow("payments") << "SpeedButton6" << "F6";
-    QTest::newRow("return") << "SpeedButton7" << "F7";
-    QTest::newRow("filter") << "SpeedButton8" << "F8";
-    QTest::newRow("delete") << "SpeedButton9" << "F9";
+    QTest::newRow("new job") << "SpeedButton1"
+                             << "F1";
+    QTest::newRow("edit") << "SpeedButton2"
+                          << "F2";
+    QTest::newRow("repair") << "SpeedButton3"
+                            << "F3";
+    QTest::newRow("contact") << "SpeedButton4"
+                             << "F4";
+    QTest::newRow("delivery") << "SpeedButton5"
+                              << "F5";
+    QTest::newRow("payments") << "SpeedButton6"
+                              << "F6";
+    QTest::newRow("return") << "SpeedButton7"
+                            << "F7";
+    QTest::newRow("filter") << "SpeedButton8"
+                            << "F8";
+    QTest::newRow("delete") << "SpeedButton9"
+                            << "F9";
 }
 
 void TestRegister::functionKeysAreShown()

@@ -74,18 +74,24 @@ void TestRepair::validationInOrder_data()
     QTest::newRow("nothing") << FieldValues{{"SolarDatePicker1", ""}} << "لطفا دستمزد تعمیر را مشخص نمایید"
                              << "Edit1";
     QTest::newRow("zero fee shows empty")
-        << FieldValues{{"Edit1", "0"}, {"Edit2", "5"}} << "لطفا دستمزد تعمیر را مشخص نمایید" << "Edit1";
+        << FieldValues{{"Edit1", "0"}, {"Edit2", "5"}} << "لطفا دستمزد تعمیر را مشخص نمایید"
+        << "Edit1";
     QTest::newRow("no cost") << FieldValues{{"Edit1", "5"}, {"SolarDatePicker1", ""}, {"RichEdit1", "تعویض"}}
-                             << "لطفا هزینه تعمیر را مشخص نمایید" << "Edit2";
+                             << "لطفا هزینه تعمیر را مشخص نمایید"
+                             << "Edit2";
     QTest::newRow("no date") << FieldValues{{"Edit1", "5"}, {"Edit2", "5"}, {"SolarDatePicker1", ""}}
-                             << "لطفا تاریخ تعمیر دستگاه را مشخص نمایید" << "SolarDatePicker1";
+                             << "لطفا تاریخ تعمیر دستگاه را مشخص نمایید"
+                             << "SolarDatePicker1";
     QTest::newRow("no description") << FieldValues{{"Edit1", "5"}, {"Edit2", "5"}}
-                                    << "لطفا شرح تعمیر دستگاه را مختصر وارد نمایید" << "RichEdit1";
+                                    << "لطفا شرح تعمیر دستگاه را مختصر وارد نمایید"
+                                    << "RichEdit1";
     QTest::newRow("a fee that is no number")
-        << FieldValues{{"Edit1", "5%"}, {"Edit2", "5"}, {"RichEdit1", "ok"}} << "لطفا مبلغ را بصورت عدد وارد نمایید"
+        << FieldValues{{"Edit1", "5%"}, {"Edit2", "5"}, {"RichEdit1", "ok"}}
+        << "لطفا مبلغ را بصورت عدد وارد نمایید"
         << "Edit1";
     QTest::newRow("a cost that is no number")
-        << FieldValues{{"Edit1", "5"}, {"Edit2", "5'"}, {"RichEdit1", "ok"}} << "لطفا مبلغ را بصورت عدد وارد نمایید"
+        << FieldValues{{"Edit1", "5"}, {"Edit2", "5'"}, {"RichEdit1", "ok"}}
+        << "لطفا مبلغ را بصورت عدد وارد نمایید"
         << "Edit2";
 }
 
@@ -129,8 +135,7 @@ void TestRepair::failureLeavesNothing()
     JobEnv env;
     const QString id = addJob(env, {{"code", 1}, {"status", "نامشخص"}});
     // The settlement's write fails after the repair columns were written.
-    env.exec("create trigger fail_settlement before update of status on TableTamirat"
-             " begin select raise(abort, 'disk full'); end");
+    enginedetails::failWrites(env, "UPDATE OF status ON TableTamirat");
     const StepRun run = runStep(env, "SpeedButton3",
                                 {{"Edit1", "800,000"}, {"Edit2", "100,000"}, {"RichEdit1", "تعویض برد"}});
     QCOMPARE(run.result, int(QDialog::Rejected));

@@ -170,8 +170,7 @@ void TestReturn::failureLeavesWalletAndPaymentsInPlace()
     QStringList proposed;
     offerTransfer(env, QString(), "SpeedButton5", &proposed);
     // Both writes come after the wallet was credited in the same step.
-    env.exec(QStringLiteral("create trigger injected before %1 begin select raise(abort, 'locked'); end")
-                 .arg(failingWrite));
+    enginedetails::failWrites(env, failingWrite);
     const StepRun run = runStep(env, "SpeedButton7", {{"RichEdit1", "قطعه یافت نشد"}});
     QCOMPARE(proposed, QStringList{"150,000"});
     QVERIFY(!run.closed);

@@ -5,7 +5,8 @@
 
 #include <stdexcept>
 
-TestEnv::TestEnv(const QString& fiscalYear)
+// The base is handed `db` before it is made; it only keeps the reference.
+TestEnv::TestEnv(const QString& fiscalYear) : ScreenContext(db)
 {
     if (!dir.isValid())
         throw std::runtime_error("no temporary folder");

@@ -20,10 +20,25 @@ public:
     QDate day;
 };
 
+// Everything a screen is handed beside its connection, `db`, which the
+// holder opens. Today is 1403/08/18 (2024-11-08) unless changed.
+struct ScreenContext
+{
+    explicit ScreenContext(Database& db) : ctx{state, db, messages, clock, config, gsm, screens} {}
+
+    SharedState state;
+    ScriptedMessages messages;
+    FixedClock clock{QDate(2024, 11, 8)};
+    ProgramConfig config;
+    RecordingGsm gsm;
+    ScreenRegistry screens;
+    AppContext ctx;
+};
+
 // A throw-away data root with both database files open for one fiscal year
 // (on the test server when the tests run there: a scratch database of its
-// own), and everything a screen is handed. Today is 1403/08/18 (2024-11-08) unless changed.
-struct TestEnv
+// own), and everything a screen is handed.
+struct TestEnv : ScreenContext
 {
     explicit TestEnv(const QString& fiscalYear = QStringLiteral("1403"));
 
@@ -34,13 +49,6 @@ struct TestEnv
     QSqlQuery exec(const QString& statement, const QVariantMap& params = {});
 
     QTemporaryDir dir;
-    SharedState state;
     ScratchServerDatabase serverDatabase;
     Database db{QStringLiteral("test")};
-    ScriptedMessages messages;
-    FixedClock clock{QDate(2024, 11, 8)};
-    ProgramConfig config;
-    RecordingGsm gsm;
-    ScreenRegistry screens;
-    AppContext ctx{state, db, messages, clock, config, gsm, screens};
 };

@@ -2,6 +2,7 @@
 
 #include "app/sharedstate.h"
 #include "data/sql.h"
+#include "data/sqldialect.h"
 
 namespace {
 
@@ -17,7 +18,8 @@ QVariantMap parameters(const ShopSettings& s)
 
 std::optional<ShopSettings> loadShopSettings(const QSqlDatabase& db)
 {
-    QSqlQuery row = runSql(db, QStringLiteral("select * from TableSettings order by rowid limit 1"));
+    QSqlQuery row = runSql(
+        db, QStringLiteral("select * from TableSettings order by %1 limit 1").arg(sqldialect::rowKey(db)));
     if (!row.next())
         return std::nullopt;
     const auto text = [&row](const char* column) { return columnText(row, QLatin1String(column)); };
@@ -33,7 +35,8 @@ void saveShopSettings(const QSqlDatabase& db, const ShopSettings& settings)
         runSql(db,
                QStringLiteral("update TableSettings set company=:company, phonemodem=:phonemodem, port=:port,"
                               " speed=:speed, card=:card, cardname=:cardname, msg=:msg, address=:address"
-                              " where rowid=(select min(rowid) from TableSettings)"),
+                              " where %1=(select min(%1) from TableSettings)")
+                   .arg(sqldialect::rowKey(db)),
                parameters(settings));
     } else {
         runSql(

@@ -5,6 +5,7 @@
 #include "app/input/enterorder.h"
 #include "app/input/fields.h"
 #include "app/input/passwordmask.h"
+#include "app/login/dataplace.h"
 #include "app/menu/mainmenu.h"
 #include "core/clock.h"
 #include "core/digits.h"
@@ -77,6 +78,11 @@ void FormLogin::build()
                                 style()->standardIcon(QStyle::SP_DialogApplyButton));
     BitBtn2 = buttonrow::button(this, "BitBtn2", QStringLiteral("خروج"),
                                 style()->standardIcon(QStyle::SP_DialogCloseButton));
+    // Which data a counter works on: a server's name tells two shops' servers apart.
+    auto* LabelData = new QLabel(dataPlaceText(m_ctx.db, m_service.dataRoot()), this);
+    LabelData->setObjectName(QStringLiteral("LabelData"));
+    LabelData->setAlignment(Qt::AlignCenter);
+    LabelData->setStyleSheet(QStringLiteral("color: #555555;"));
     for (auto [widget, name] : {std::pair<QWidget*, const char*>{Label3, "Label3"},
                                 {SpinEdit1, "SpinEdit1"},
                                 {Label1, "Label1"},
@@ -100,6 +106,7 @@ void FormLogin::build()
     layout->setSpacing(16);
     layout->addLayout(fields);
     layout->addLayout(buttonrow::row({BitBtn1, BitBtn2}, buttonrow::Placement::Centre));
+    layout->addWidget(LabelData);
     setFixedSize(sizeHint().expandedTo(QSize(380, 0)));
 
     new EnterOrder({SpinEdit1, Edit1, Edit2}, BitBtn1, this);

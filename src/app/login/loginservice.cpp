@@ -9,12 +9,10 @@
 #include "app/today.h"
 #include "core/digits.h"
 #include "data/database.h"
-#include "data/dataroot.h"
 #include "data/passwordverifier.h"
 #include "data/sql.h"
 
 #include <QDebug>
-#include <QFileInfo>
 
 LoginService::LoginService(AppContext& ctx, QString dataRoot) : m_ctx(ctx), m_dataRoot(std::move(dataRoot))
 {}
@@ -46,8 +44,7 @@ LoginService::Outcome LoginService::logIn(const QString& yearText, const QString
 
     const QString year = latinDigits(yearText.trimmed());
     // A mistyped year (1430 for 1403) must not quietly start an empty year.
-    if (!QFileInfo::exists(yearDbPath(m_dataRoot, year)) &&
-        !m_ctx.messages.ask(login::kCreateYear.arg(year))) {
+    if (!yearExists(m_ctx, m_dataRoot, year) && !m_ctx.messages.ask(login::kCreateYear.arg(year))) {
         m_ctx.db.close();
         return {Result::Refused, QStringLiteral("SpinEdit1")};
     }
@@ -79,7 +76,7 @@ bool LoginService::readSafely(const std::function<bool()>& step)
 bool LoginService::checkUser(const QString& password)
 {
     const QSqlDatabase db = m_ctx.db.handle();
-    QSqlQuery user = runSql(db, QStringLiteral("select * from UsersAccount where usern=:p1"),
+    QSqlQuery user = runSql(db, QStringLiteral("select * from UsersAccount where lower(usern)=lower(:p1)"),
                             {{QStringLiteral("p1"), m_ctx.state.CurrentUserName}});
     if (!user.next())
         return false;

@@ -24,6 +24,7 @@ public:
     };
 
     LoginService(AppContext& ctx, QString dataRoot);
+    const QString& dataRoot() const { return m_dataRoot; }
 
     Outcome logIn(const QString& yearText, const QString& userName, const QString& password);
 

@@ -11,6 +11,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 
 bool isFiscalYearText(const QString& year)
 {
@@ -34,10 +35,58 @@ bool reportUnopened(AppContext& ctx, const QString& failedPath, const QString& e
     return false;
 }
 
+// A server that cannot be reached is named, so the shop knows which machine to look at.
+bool reportUnreachable(AppContext& ctx, const QString& error)
+{
+    const QString server = ctx.db.server().display();
+    qCritical().noquote() << "cannot open the database on" << server << ":" << error;
+    ctx.messages.show(QStringLiteral("اتصال به سرور اطلاعات برقرار نشد و نرم افزار بسته می شود:\n%1")
+                          .arg(bidi::leftToRight(server)),
+                      Messages::Icon::Error);
+    return false;
+}
+
+// The money journal carries the year's paid sums from the year's first opening on.
+void carryYearIntoJournal(AppContext& ctx)
+{
+    // Without the carried sums the journal still records every new movement;
+    // the shop can work on, and the cause is in the log.
+    try {
+        journal::carryYear(ctx.db.handle());
+    } catch (const DbError& e) {
+        qWarning().noquote() << "paid sums of the year not carried into the money journal:" << e.what();
+    }
+}
+
+bool openYearOnServer(AppContext& ctx, const QString& fiscalYear)
+{
+    QString error;
+    if (!ctx.db.openYearOnServer(fiscalYear, &error))
+        return reportUnreachable(ctx, error);
+    ctx.state.CommonDbPath = ctx.db.commonPath();
+    ctx.state.YearDbPath = ctx.db.yearPath();
+    ctx.state.TemplateDbPath.clear();
+    carryYearIntoJournal(ctx);
+    return true;
+}
+
 } // namespace
+
+bool yearExists(AppContext& ctx, const QString& dataRoot, const QString& fiscalYear)
+{
+    if (!ctx.db.onServer())
+        return QFileInfo::exists(yearDbPath(dataRoot, fiscalYear));
+    QString error;
+    const bool exists = ctx.db.serverHasYear(fiscalYear, &error);
+    if (!error.isEmpty())
+        qWarning().noquote() << "cannot ask the server for the year" << fiscalYear << ":" << error;
+    return exists;
+}
 
 bool opendatabase(AppContext& ctx, const QString& dataRoot, const QString& fiscalYear)
 {
+    if (ctx.db.onServer())
+        return openYearOnServer(ctx, fiscalYear);
     ctx.db.close();
     ctx.state.CommonDbPath = commonDbPath(dataRoot);
     ctx.state.YearDbPath = yearDbPath(dataRoot, fiscalYear);
@@ -53,13 +102,7 @@ bool opendatabase(AppContext& ctx, const QString& dataRoot, const QString& fisca
     QString error;
     QString failedPath;
     if (ctx.db.open(ctx.state.CommonDbPath, ctx.state.YearDbPath, &error, &failedPath)) {
-        // Without the carried sums the journal still records every new movement;
-        // the shop can work on, and the cause is in the log.
-        try {
-            journal::carryYear(ctx.db.handle());
-        } catch (const DbError& e) {
-            qWarning().noquote() << "paid sums of the year not carried into the money journal:" << e.what();
-        }
+        carryYearIntoJournal(ctx);
         return true;
     }
     return reportUnopened(ctx, failedPath, error);
@@ -67,6 +110,15 @@ bool opendatabase(AppContext& ctx, const QString& dataRoot, const QString& fisca
 
 bool openCommonDatabase(AppContext& ctx, const QString& dataRoot)
 {
+    if (ctx.db.onServer()) {
+        QString error;
+        if (!ctx.db.openCommonOnServer(&error))
+            return reportUnreachable(ctx, error);
+        ctx.state.CommonDbPath = ctx.db.commonPath();
+        ctx.state.YearDbPath.clear();
+        ctx.state.TemplateDbPath.clear();
+        return true;
+    }
     ctx.db.close();
     ctx.state.CommonDbPath = commonDbPath(dataRoot);
     ctx.state.YearDbPath.clear();

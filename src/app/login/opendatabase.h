@@ -16,5 +16,8 @@ bool opendatabase(AppContext& ctx, const QString& dataRoot, const QString& fisca
 // fiscal year is chosen: no year file is created. Clears YearDbPath.
 bool openCommonDatabase(AppContext& ctx, const QString& dataRoot);
 
+// Whether the fiscal year already has its file (on a server: its schema).
+bool yearExists(AppContext& ctx, const QString& dataRoot, const QString& fiscalYear);
+
 // The year names a file, so only a four-digit year is accepted.
 bool isFiscalYearText(const QString& year);

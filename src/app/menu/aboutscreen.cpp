@@ -3,8 +3,9 @@
 #include "app/appcontext.h"
 #include "app/menu/menuresources.h"
 #include "app/programconfig.h"
-#include "data/dataroot.h"
 #include "core/bidi.h"
+#include "data/database.h"
+#include "data/dataroot.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -76,12 +77,17 @@ QLabel* AboutScreen::addCaption(const QString& name, const QString& text, int po
 void AboutScreen::showEvent(QShowEvent* event)
 {
     m_version->setText(bidi::leftToRight(QStringLiteral("Ver:") + m_ctx.state.ProgramVersion));
-    const QString folder = QDir::toNativeSeparators(dataRootOf(m_ctx.state.CommonDbPath));
-    m_dataFolder->setToolTip(folder);
-    const QString caption = QStringLiteral("پوشه اطلاعات: ");
-    const int room = m_dataFolder->width() - m_dataFolder->fontMetrics().horizontalAdvance(caption) - 8;
+    // The engine and where its data is: a folder of files, or a server several counters share.
+    const bool onServer = m_ctx.db.onServer();
+    const QString place = onServer ? m_ctx.db.server().display()
+                                   : QDir::toNativeSeparators(dataRootOf(m_ctx.state.CommonDbPath));
+    const QString engine = onServer ? QStringLiteral("PostgreSQL: ") : QStringLiteral("SQLite: ");
+    const QString caption = onServer ? QStringLiteral("سرور اطلاعات: ") : QStringLiteral("پوشه اطلاعات: ");
+    m_dataFolder->setToolTip(place);
+    const QFontMetrics metrics = m_dataFolder->fontMetrics();
+    const int room = m_dataFolder->width() - metrics.horizontalAdvance(caption + engine) - 8;
     m_dataFolder->setText(caption +
-                          bidi::leftToRight(m_dataFolder->fontMetrics().elidedText(folder, Qt::ElideMiddle, room)));
+                          bidi::leftToRight(engine + metrics.elidedText(place, Qt::ElideMiddle, room)));
     QScreen* where = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     QRect area(QPoint(0, 0), size());
     area.moveCenter(where->availableGeometry().center());

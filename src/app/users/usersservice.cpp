@@ -65,7 +65,7 @@ QVector<UserListRow> UsersService::list() const
 {
     if (isRestricted())
         return readRows(runSql(m_ctx.db.handle(),
-                               kListColumns + QStringLiteral(" where Usern = :p1 order by id"),
+                               kListColumns + QStringLiteral(" where lower(Usern) = lower(:p1) order by id"),
                                {{QStringLiteral("p1"), m_ctx.state.CurrentUserName}}));
     return readRows(runSql(m_ctx.db.handle(), kListColumns + QStringLiteral(" order by id")));
 }
@@ -76,7 +76,8 @@ std::optional<QVector<UserListRow>> UsersService::search(const QString& typed) c
         return std::nullopt;
     const QString pattern = QLatin1Char('%') + likeLiteral(typed.trimmed()) + QLatin1Char('%');
     return readRows(runSql(m_ctx.db.handle(),
-                           kListColumns + QStringLiteral(" where Usern like :p1 escape '\\' order by Usern"),
+                           kListColumns + QStringLiteral(" where lower(Usern) like lower(:p1) escape '\\'"
+                                                         " order by lower(Usern)"),
                            {{QStringLiteral("p1"), pattern}}));
 }
 
@@ -125,8 +126,9 @@ bool UsersService::save(EditMode mode, qint64 editedId, const UserRecord& record
         return false;
     }
     if (mode == EditMode::Add) {
-        // Usern is stored without regard to letter case, so "Ali" finds "ali".
-        if (scalar(m_ctx.db.handle(), QStringLiteral("select id from UsersAccount where Usern = :p1"),
+        // User names compare without regard to letter case, so "Ali" finds "ali".
+        if (scalar(m_ctx.db.handle(),
+                   QStringLiteral("select id from UsersAccount where lower(Usern) = lower(:p1)"),
                    {{QStringLiteral("p1"), usern}})
                 .isValid()) {
             m_ctx.messages.show(QStringLiteral("این نام کاربر تکراری می باشد"));
@@ -187,7 +189,7 @@ void UsersService::update(qint64 id, const UserRecord& record)
     }
     QString sql = QStringLiteral("update UsersAccount set %1 where id = :id").arg(assignments.join(", "));
     if (isRestricted())
-        sql += QStringLiteral(" and Usern = :own");
+        sql += QStringLiteral(" and lower(Usern) = lower(:own)");
     runSql(m_ctx.db.handle(), sql, values);
 }
 

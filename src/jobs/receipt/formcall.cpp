@@ -67,7 +67,7 @@ bool Formcall::fill(const QString& jobId)
         edit->clear();
     const QSqlDatabase db = m_ctx.db.handle();
     QSqlQuery job =
-        runSql(db, QStringLiteral("select * from TableTamirat where id = :p1"), {{"p1", jobId.trimmed()}});
+        runSql(db, QStringLiteral("select * from TableTamirat where id = :p1"), {{"p1", idOf(jobId)}});
     if (jobId.trimmed().isEmpty() || !job.next())
         return false;
     m_customerName->setText(columnText(job, QStringLiteral("customer")));

@@ -36,7 +36,7 @@ void addFrames(report::Band& band)
 std::optional<Job> readJob(const QSqlDatabase& db, const QString& jobId)
 {
     QSqlQuery row =
-        runSql(db, QStringLiteral("select * from TableTamirat where id = :p1"), {{"p1", jobId.trimmed()}});
+        runSql(db, QStringLiteral("select * from TableTamirat where id = :p1"), {{"p1", idOf(jobId)}});
     if (jobId.trimmed().isEmpty() || !row.next())
         return std::nullopt;
     const auto text = [&](const char* column) { return columnText(row, QLatin1String(column)); };

@@ -63,7 +63,8 @@ void readSums(const QSqlDatabase& db, qint64 fromKey, qint64 toKey, CashUp& cash
         runSql(db,
                QStringLiteral("select dd, min(ddate) as ddate, username, kind, typeprice, sum(price) as total"
                               " from TableRooznameh where dd between :p1 and :p2 and kind<>:opening"
-                              " group by dd, username, kind, typeprice order by dd"),
+                              " group by dd, username, kind, typeprice"
+                              " order by dd, username, kind, typeprice nulls first"),
                {{"p1", fromKey}, {"p2", toKey}, {"opening", int(Kind::Opening)}});
     while (sums.next()) {
         const QString date = columnText(sums, QStringLiteral("ddate"));

@@ -57,7 +57,8 @@ QSqlQuery select(const QSqlDatabase& db, const Criteria& criteria)
         params.insert(QStringLiteral("status"), criteria.status.trimmed());
     }
     if (!searchtext::typedKey(criteria.codePrefix).isEmpty()) {
-        sql += QStringLiteral(" and %1 like :code escape '\\'").arg(keyed(QStringLiteral("code")));
+        sql +=
+            QStringLiteral(" and %1 like :code escape '\\'").arg(keyed(QStringLiteral("cast(code as text)")));
         params.insert(QStringLiteral("code"), prefixPattern(criteria.codePrefix));
     }
     return runSql(db, sql, params);
