@@ -144,8 +144,7 @@ void JobRegister::buildButtons()
         addButton("SpeedButton5", "deliver", QStringLiteral("تحویل دستگاه"), &JobRegister::deliverJob),
         addButton("SpeedButton6", "payments", QStringLiteral("دریافت مبلغ"), &JobRegister::takePayments),
         addButton("SpeedButton10", "receipt", QStringLiteral("فاکتور"), &JobRegister::printReceipt),
-        addButton("SpeedButton11", "ticket", QStringLiteral("رسید پذیرش (F11)"),
-                  &JobRegister::printIntakeTicket),
+        addButton("SpeedButton11", "ticket", QStringLiteral("رسید پذیرش"), &JobRegister::printIntakeTicket),
         addButton("SpeedButton8", "filter", QStringLiteral("فیلتر"), &JobRegister::filterByAccount),
         addButton("SpeedButton9", "delete", QStringLiteral("حذف"), &JobRegister::deleteJob),
     };

@@ -525,6 +525,7 @@ void TestRegister::functionKeysAreShown_data()
     QTest::newRow("return") << "SpeedButton7" << "F7";
     QTest::newRow("filter") << "SpeedButton8" << "F8";
     QTest::newRow("delete") << "SpeedButton9" << "F9";
+    QTest::newRow("intake ticket") << "SpeedButton11" << "F11";
 }
 
 void TestRegister::functionKeysAreShown()
@@ -535,6 +536,7 @@ void TestRegister::functionKeysAreShown()
     JobRegister reg(env.ctx);
     const QString hint = reg.findChild<QToolButton*>(button)->toolTip();
     QVERIFY2(hint.endsWith("(" + key + ")"), qPrintable(hint));
+    QVERIFY2(hint.count("(" + key + ")") == 1, qPrintable(hint));
     const QString line = reg.findChild<QLabel*>("StatusLine")->text();
     // The status line names the key beside what the button's menu entry does.
     const QAction* entry = reg.findChild<QAction*>(QStringLiteral("N") + key.mid(1));
