@@ -42,6 +42,14 @@ namespace {
 const QString kCaption = QStringLiteral("لیست تعمیرات");
 // Reading the year's jobs between events never holds the window longer.
 constexpr int kReadingSliceMs = 5;
+// The code column on the smallest supported screen is still wider.
+constexpr int kNarrowestColumn = 24;
+
+// A key and what it does, held together when the status line wraps.
+QString keyHint(const QString& key, QString caption)
+{
+    return key + QChar::Nbsp + caption.replace(QLatin1Char(' '), QChar::Nbsp);
+}
 } // namespace
 
 JobRegister::JobRegister(AppContext& ctx, QWidget* parent)
@@ -79,6 +87,9 @@ JobRegister::JobRegister(AppContext& ctx, QWidget* parent)
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setShowGrid(true);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Qt's own minimum is the font's widest glyph, about 100 px in the Persian screen font; it
+    // would widen the narrow columns past what fitColumns gives them and push the row off the grid.
+    m_grid->horizontalHeader()->setMinimumSectionSize(kNarrowestColumn);
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_grid->verticalHeader()->setDefaultSectionSize(24);
     m_grid->verticalHeader()->setFixedWidth(14);
@@ -193,7 +204,7 @@ void JobRegister::buildMenu()
         addAction(action);
         const QString key = action->shortcut().toString(QKeySequence::PortableText);
         button->setToolTip(QStringLiteral("%1 (%2)").arg(button->toolTip(), key));
-        keys << QStringLiteral("%1 %2").arg(key, action->text());
+        keys << keyHint(key, action->text());
     }
     QAction* closeAction = m_menu->addAction(QStringLiteral("بستن"));
     closeAction->setObjectName(QStringLiteral("N10"));
@@ -201,7 +212,7 @@ void JobRegister::buildMenu()
     closeAction->setShortcutContext(Qt::WindowShortcut);
     connect(closeAction, &QAction::triggered, this, &QDialog::reject);
     addAction(closeAction);
-    keys << QStringLiteral("Esc %1").arg(closeAction->text());
+    keys << keyHint(QStringLiteral("Esc"), closeAction->text());
     // A right-to-left mark first: the line starts with the Latin "F1" but reads from the right.
     m_keys->setText(QChar(0x200F) + keys.join(QStringLiteral("   |   ")));
 

@@ -1,5 +1,6 @@
 #include "app/menu/menustrip.h"
 #include "app/menu/windowplacement.h"
+#include "app/startup/screenfont.h"
 #include "jobrows.h"
 #include "testenv.h"
 
@@ -10,6 +11,7 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -105,6 +107,7 @@ private Q_SLOTS:
     void everyScreenFitsBesideTheStrip_data();
     void everyScreenFitsBesideTheStrip();
     void dialogOverAScreenStaysOverIt();
+    void registerColumnsKeepTheirProportions_data();
     void registerColumnsKeepTheirProportions();
     void smallestScreenStillTakesTheRegister();
 
@@ -118,6 +121,7 @@ private:
 void TestWindowFit::initTestCase()
 {
     QCOMPARE(QGuiApplication::primaryScreen()->geometry(), kShopScreen);
+    QCOMPARE(QApplication::font().family(), QStringLiteral("Noto Sans Arabic"));
     WindowPlacement::install();
 }
 
@@ -226,14 +230,29 @@ void TestWindowFit::dialogOverAScreenStaysOverIt()
     QCOMPARE(wide.frameGeometry().right(), freeArea().right());
 }
 
+void TestWindowFit::registerColumnsKeepTheirProportions_data()
+{
+    QTest::addColumn<int>("jobs");
+    QTest::newRow("one job") << 1;
+    // Enough rows for the vertical scroll bar, which narrows the grid after the first fitting.
+    QTest::newRow("a screenful and more") << 60;
+}
+
 void TestWindowFit::registerColumnsKeepTheirProportions()
 {
+    QFETCH(int, jobs);
+    for (int code = 100; code < 100 + jobs - 1; ++code)
+        addJob(*m_env, {{"code", code}, {"customer", "مریم"}, {"devicename", "لپ تاپ"}});
     WindowCatcher catcher;
     QList<int> widths;
     int room = 0;
+    int headerLength = 0;
+    int sideScroll = -1;
     catcher.inspect = [&](QWidget& window) {
         if (auto* grid = window.findChild<QTableView*>(QStringLiteral("DBGrid1"))) {
             room = grid->viewport()->width();
+            headerLength = grid->horizontalHeader()->length();
+            sideScroll = grid->horizontalScrollBar()->maximum();
             for (int column = 0; column < 11; ++column)
                 widths << grid->columnWidth(column);
         }
@@ -242,6 +261,8 @@ void TestWindowFit::registerColumnsKeepTheirProportions()
     QCOMPARE(widths.size(), 11);
     // The grid fills its width with no scrolling, code and customer columns in their 90:170 ratio.
     QCOMPARE(std::accumulate(widths.begin(), widths.end(), 0), room);
+    QCOMPARE(headerLength, room);
+    QCOMPARE(sideScroll, 0);
     QVERIFY2(qAbs(widths.at(0) * 170 - widths.at(6) * 90) <= 170, qPrintable(QString::number(widths.at(0))));
 }
 
@@ -273,6 +294,8 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setLayoutDirection(Qt::RightToLeft);
+    // The shop's screen font: its widest letters decide how narrow a column may be.
+    applyScreenFont(app);
     TestWindowFit test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -538,9 +538,12 @@ void TestRegister::functionKeysAreShown()
     QVERIFY2(hint.endsWith("(" + key + ")"), qPrintable(hint));
     QVERIFY2(hint.count("(" + key + ")") == 1, qPrintable(hint));
     const QString line = reg.findChild<QLabel*>("StatusLine")->text();
-    // The status line names the key beside what the button's menu entry does.
+    // The status line names the key beside what the button's menu entry does, the two never
+    // parted by a line break.
     const QAction* entry = reg.findChild<QAction*>(QStringLiteral("N") + key.mid(1));
-    QVERIFY(line.contains(key + " " + entry->text()));
+    QString together = key + " " + entry->text();
+    together.replace(' ', QChar::Nbsp);
+    QVERIFY2(line.contains(together), qPrintable(line));
     QVERIFY(line.contains("Esc"));
 }
 
