@@ -3,6 +3,8 @@
 #include "core/solardate.h"
 
 #include <QCalendarWidget>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTextCharFormat>
 
 QCalendarWidget* solarCalendar(QWidget* parent)
@@ -15,6 +17,10 @@ QCalendarWidget* solarCalendar(QWidget* parent)
     calendarWidget->setGridVisible(true);
     calendarWidget->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendarWidget->setFirstDayOfWeek(Qt::Saturday);
+    // Qt's narrowest column is the font's widest glyph, about 100 px in the Persian screen
+    // font: seven of them made a calendar wider than most dialogs. The day names decide instead.
+    if (auto* days = calendarWidget->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview")))
+        days->horizontalHeader()->setMinimumSectionSize(days->fontMetrics().height());
     // The Iranian week ends on Friday alone; Saturday and Sunday are working days.
     const QTextCharFormat workday;
     for (const Qt::DayOfWeek day :
