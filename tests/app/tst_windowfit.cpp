@@ -2,6 +2,7 @@
 #include "app/menu/windowplacement.h"
 #include "app/startup/screenfont.h"
 #include "jobrows.h"
+#include "reports/engine/reportpreview.h"
 #include "testenv.h"
 
 #include <QAbstractButton>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QPointer>
+#include <QPrintPreviewDialog>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
@@ -110,6 +112,7 @@ private Q_SLOTS:
     void registerColumnsKeepTheirProportions_data();
     void registerColumnsKeepTheirProportions();
     void smallestScreenStillTakesTheRegister();
+    void printPreviewFillsTheRoomBesideTheStrip();
 
 private:
     QRect freeArea() const;
@@ -277,6 +280,24 @@ void TestWindowFit::smallestScreenStillTakesTheRegister()
     // 1280x720 less the strip, a window frame and a panel.
     QVERIFY2(minimum.width() <= 1280 - MenuStrip::kWidth - 16, qPrintable(QString::number(minimum.width())));
     QVERIFY2(minimum.height() <= 720 - 80, qPrintable(QString::number(minimum.height())));
+}
+
+void TestWindowFit::printPreviewFillsTheRoomBesideTheStrip()
+{
+    report::PrintPreview preview(m_env->messages,
+                                 [](QWidget*, const QString&, const QString&) { return QString(); });
+    const auto window = preview.open(report::Document(), 100, m_strip.get());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QRect frame = window->frameGeometry();
+    const QRect area = freeArea();
+    QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                  .arg(frame.x())
+                                                  .arg(frame.y())
+                                                  .arg(frame.width())
+                                                  .arg(frame.height())));
+    // All the room there is: a page is read in it.
+    QCOMPARE(frame.size(), area.size());
 }
 
 // The offscreen platform is given a 1366x768 screen with window frames before
