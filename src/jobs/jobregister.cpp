@@ -2,6 +2,7 @@
 
 #include "app/appcontext.h"
 #include "app/input/fields.h"
+#include "app/input/narrowcolumns.h"
 #include "app/input/righttoleft.h"
 #include "app/messages.h"
 #include "app/rights.h"
@@ -42,8 +43,6 @@ namespace {
 const QString kCaption = QStringLiteral("لیست تعمیرات");
 // Reading the year's jobs between events never holds the window longer.
 constexpr int kReadingSliceMs = 5;
-// The code column on the smallest supported screen is still wider.
-constexpr int kNarrowestColumn = 24;
 
 // A key and what it does, held together when the status line wraps.
 QString keyHint(const QString& key, QString caption)
@@ -87,9 +86,7 @@ JobRegister::JobRegister(AppContext& ctx, QWidget* parent)
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setShowGrid(true);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    // Qt's own minimum is the font's widest glyph, about 100 px in the Persian screen font; it
-    // would widen the narrow columns past what fitColumns gives them and push the row off the grid.
-    m_grid->horizontalHeader()->setMinimumSectionSize(kNarrowestColumn);
+    letColumnsNarrow(*m_grid);
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_grid->verticalHeader()->setDefaultSectionSize(24);
     m_grid->verticalHeader()->setFixedWidth(14);

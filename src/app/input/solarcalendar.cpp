@@ -1,9 +1,9 @@
 #include "app/input/solarcalendar.h"
 
+#include "app/input/narrowcolumns.h"
 #include "core/solardate.h"
 
 #include <QCalendarWidget>
-#include <QHeaderView>
 #include <QTableView>
 #include <QTextCharFormat>
 
@@ -17,10 +17,9 @@ QCalendarWidget* solarCalendar(QWidget* parent)
     calendarWidget->setGridVisible(true);
     calendarWidget->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendarWidget->setFirstDayOfWeek(Qt::Saturday);
-    // Qt's narrowest column is the font's widest glyph, about 100 px in the Persian screen
-    // font: seven of them made a calendar wider than most dialogs. The day names decide instead.
+    // Seven columns at Qt's floor made a calendar wider than most dialogs; the day names decide.
     if (auto* days = calendarWidget->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview")))
-        days->horizontalHeader()->setMinimumSectionSize(days->fontMetrics().height());
+        letColumnsNarrow(*days);
     // The Iranian week ends on Friday alone; Saturday and Sunday are working days.
     const QTextCharFormat workday;
     for (const Qt::DayOfWeek day :
