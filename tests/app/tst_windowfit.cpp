@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 #include <functional>
 #include <numeric>
@@ -113,6 +114,7 @@ private Q_SLOTS:
     void registerColumnsKeepTheirProportions();
     void smallestScreenStillTakesTheRegister();
     void printPreviewFillsTheRoomBesideTheStrip();
+    void frameIsRememberedWhenOnlyTheStripIsShown();
 
 private:
     QRect freeArea() const;
@@ -298,6 +300,32 @@ void TestWindowFit::printPreviewFillsTheRoomBesideTheStrip()
                                                   .arg(frame.height())));
     // All the room there is: a page is read in it.
     QCOMPARE(frame.size(), area.size());
+}
+
+// A window placed before the window manager has framed it, while no other
+// framed window is up, still leaves room for its title bar.
+void TestWindowFit::frameIsRememberedWhenOnlyTheStripIsShown()
+{
+    QMargins frame;
+    {
+        QDialog earlier(m_strip.get());
+        earlier.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&earlier));
+        frame = earlier.windowHandle()->frameMargins();
+        earlier.hide();
+    }
+    QVERIFY(!frame.isNull());
+    QDialog large(m_strip.get());
+    large.resize(kShopScreen.size());
+    QVERIFY(!large.windowHandle());
+    WindowPlacement::place(&large);
+    // Until it is shown, a window's position is that of its frame.
+    const QRect framed(large.pos(), large.size().grownBy(frame));
+    QVERIFY2(freeArea().contains(framed), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                         .arg(framed.x())
+                                                         .arg(framed.y())
+                                                         .arg(framed.width())
+                                                         .arg(framed.height())));
 }
 
 // The offscreen platform is given a 1366x768 screen with window frames before
