@@ -42,7 +42,7 @@ void QtMessages::show(const QString& text, Icon icon)
     box.exec();
 }
 
-bool QtMessages::ask(const QString& question, Icon icon)
+bool QtMessages::ask(const QString& question, Icon icon, Answer byDefault)
 {
     QMessageBox box(toQt(icon), QApplication::applicationDisplayName(), question,
                     QMessageBox::Yes | QMessageBox::No, activeParent());
@@ -51,7 +51,7 @@ bool QtMessages::ask(const QString& question, Icon icon)
     box.button(QMessageBox::No)->setText(QStringLiteral("خیر"));
     for (QAbstractButton* answer : box.buttons())
         buttonrow::leaveRoom(answer);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(byDefault == Answer::Yes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -11,12 +11,14 @@ class Messages
 {
 public:
     enum class Icon { None, Information, Warning, Error, Question };
+    // The answer Enter gives; No where Yes would do something hard to undo.
+    enum class Answer { Yes, No };
 
     virtual ~Messages() = default;
     // A plain box with an OK button.
     virtual void show(const QString& text, Icon icon = Icon::None) = 0;
     // A question with Yes and No; true for Yes.
-    virtual bool ask(const QString& question, Icon icon = Icon::Question) = 0;
+    virtual bool ask(const QString& question, Icon icon = Icon::Question, Answer byDefault = Answer::Yes) = 0;
     // An input box; nullopt when cancelled.
     virtual std::optional<QString> input(const QString& caption, const QString& prompt,
                                          const QString& initial = QString()) = 0;
@@ -26,6 +28,7 @@ class QtMessages final : public Messages
 {
 public:
     void show(const QString& text, Icon icon) override;
-    bool ask(const QString& question, Icon icon) override;
-    std::optional<QString> input(const QString& caption, const QString& prompt, const QString& initial) override;
+    bool ask(const QString& question, Icon icon, Answer byDefault) override;
+    std::optional<QString> input(const QString& caption, const QString& prompt,
+                                 const QString& initial) override;
 };

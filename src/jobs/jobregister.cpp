@@ -2,6 +2,7 @@
 
 #include "app/appcontext.h"
 #include "app/input/fields.h"
+#include "app/input/narrowcolumns.h"
 #include "app/input/righttoleft.h"
 #include "app/messages.h"
 #include "app/rights.h"
@@ -42,6 +43,12 @@ namespace {
 const QString kCaption = QStringLiteral("لیست تعمیرات");
 // Reading the year's jobs between events never holds the window longer.
 constexpr int kReadingSliceMs = 5;
+
+// A key and what it does, held together when the status line wraps.
+QString keyHint(const QString& key, QString caption)
+{
+    return key + QChar::Nbsp + caption.replace(QLatin1Char(' '), QChar::Nbsp);
+}
 } // namespace
 
 JobRegister::JobRegister(AppContext& ctx, QWidget* parent)
@@ -87,6 +94,7 @@ JobRegister::JobRegister(AppContext& ctx, QWidget* parent)
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setShowGrid(true);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    letColumnsNarrow(*m_grid);
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_grid->verticalHeader()->setDefaultSectionSize(24);
     m_grid->verticalHeader()->setFixedWidth(14);
@@ -152,8 +160,7 @@ void JobRegister::buildButtons()
         addButton("SpeedButton5", "deliver", QStringLiteral("تحویل دستگاه"), &JobRegister::deliverJob),
         addButton("SpeedButton6", "payments", QStringLiteral("دریافت مبلغ"), &JobRegister::takePayments),
         addButton("SpeedButton10", "receipt", QStringLiteral("فاکتور"), &JobRegister::printReceipt),
-        addButton("SpeedButton11", "ticket", QStringLiteral("رسید پذیرش (F11)"),
-                  &JobRegister::printIntakeTicket),
+        addButton("SpeedButton11", "ticket", QStringLiteral("رسید پذیرش"), &JobRegister::printIntakeTicket),
         addButton("SpeedButton8", "filter", QStringLiteral("فیلتر"), &JobRegister::filterByAccount),
         addButton("SpeedButton9", "delete", QStringLiteral("حذف"), &JobRegister::deleteJob),
     };
@@ -202,7 +209,7 @@ void JobRegister::buildMenu()
         addAction(action);
         const QString key = action->shortcut().toString(QKeySequence::PortableText);
         button->setToolTip(QStringLiteral("%1 (%2)").arg(button->toolTip(), key));
-        keys << QStringLiteral("%1 %2").arg(key, action->text());
+        keys << keyHint(key, action->text());
     }
     QAction* closeAction = m_menu->addAction(QStringLiteral("بستن"));
     closeAction->setObjectName(QStringLiteral("N10"));
@@ -210,7 +217,7 @@ void JobRegister::buildMenu()
     closeAction->setShortcutContext(Qt::WindowShortcut);
     connect(closeAction, &QAction::triggered, this, &QDialog::reject);
     addAction(closeAction);
-    keys << QStringLiteral("Esc %1").arg(closeAction->text());
+    keys << keyHint(QStringLiteral("Esc"), closeAction->text());
     // A right-to-left mark first: the line starts with the Latin "F1" but reads from the right.
     m_keys->setText(QChar(0x200F) + keys.join(QStringLiteral("   |   ")));
 

@@ -2,6 +2,7 @@
 
 #include "app/appcontext.h"
 #include "app/input/fields.h"
+#include "app/input/narrowcolumns.h"
 #include "app/messages.h"
 #include "data/database.h"
 #include "data/sql.h"
@@ -76,6 +77,7 @@ FormSmsLog::FormSmsLog(AppContext& ctx, QWidget* parent)
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setStretchLastSection(true);
+    letColumnsNarrow(*m_grid);
 
     auto* show = new QPushButton(QStringLiteral("نمایش"), this);
     show->setObjectName(QStringLiteral("SpeedButton1"));

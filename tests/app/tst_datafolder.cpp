@@ -115,6 +115,8 @@ void TestDataFolder::folderWithoutDatabaseAsksNamingIt()
 
     QCOMPARE(folder.confirm(f.messages), answer);
     QCOMPARE(f.messages.asked.size(), 1);
+    // Enter must not make an empty database.
+    QVERIFY(f.messages.askedDefaults == QList<Messages::Answer>{Messages::Answer::No});
     QVERIFY2(f.messages.asked.first().contains(QDir::toNativeSeparators(root)),
              qPrintable(f.messages.asked.first()));
     QVERIFY2(f.messages.asked.first().contains(says), qPrintable(f.messages.asked.first()));

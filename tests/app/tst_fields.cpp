@@ -1,13 +1,16 @@
 #include "app/input/fields.h"
 #include "app/input/keyboardlayout.h"
 #include "app/input/righttoleft.h"
+#include "app/startup/screenfont.h"
 #include "typing.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTableView>
 #include <QTextCursor>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -58,6 +61,8 @@ private Q_SLOTS:
     void multiLineBoxesWriteRightToLeft_data();
     void multiLineBoxesWriteRightToLeft();
     void datePickerCalendarFollowsTheOfficialYear();
+    void calendarOpensOnTheScreen_data();
+    void calendarOpensOnTheScreen();
 };
 
 void TestFields::characterFilters_data()
@@ -370,6 +375,50 @@ void TestFields::datePickerCalendarFollowsTheOfficialYear()
     QCOMPARE(grid->monthShown(), 12);
     Q_EMIT grid->clicked(QDate(2058, 3, 21));
     QCOMPARE(picker.text(), QStringLiteral("1437/01/01"));
+}
+
+void TestFields::calendarOpensOnTheScreen_data()
+{
+    QTest::addColumn<QString>("corner");
+    QTest::newRow("field at the left edge") << "left";
+    QTest::newRow("field at the right edge") << "right";
+    QTest::newRow("field at the bottom") << "bottom";
+}
+
+// Under the shop's screen font, whose widest letters once widened every day
+// column to about 100 px, the popup stays on the screen beside its field.
+void TestFields::calendarOpensOnTheScreen()
+{
+    QFETCH(QString, corner);
+    const QFont before = QApplication::font();
+    applyScreenFont(*qApp);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    window.setLayoutDirection(Qt::RightToLeft);
+    auto* picker = new SolarDatePicker(&window);
+    picker->setText("1403/09/10");
+    picker->setGeometry(0, 0, 150, 30);
+    const QPoint at = corner == "left"    ? screen.topLeft()
+                      : corner == "right" ? QPoint(screen.right() - 149, screen.top())
+                                          : QPoint(screen.left() + 200, screen.bottom() - 29);
+    window.setGeometry(QRect(at, QSize(150, 30)));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    picker->showCalendar();
+    auto* calendar = picker->findChild<QCalendarWidget*>("SolarCalendar");
+    QApplication::setFont(before);
+    QVERIFY(calendar);
+    // The test platform draws a frame round a popup, outside the place it was given.
+    const QMargins frame = calendar->window()->windowHandle()->frameMargins();
+    const QRect popup = calendar->window()->geometry().translated(-frame.left(), -frame.top());
+    QVERIFY2(screen.contains(popup), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                    .arg(popup.x())
+                                                    .arg(popup.y())
+                                                    .arg(popup.width())
+                                                    .arg(popup.height())));
+    // Over or under the field, never on it.
+    QVERIFY(!popup.intersects(QRect(window.mapToGlobal(QPoint()), window.size())));
+    calendar->window()->close();
 }
 
 QTEST_MAIN(TestFields)

@@ -7,6 +7,7 @@
 #include "typing.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,6 +72,11 @@ void TestFormLogin::controlsAndCaptions()
     QCOMPARE(f.form.windowTitle(), QStringLiteral("نرم افزار مدیریت تعمیرات نسخه برنامه : 1403.08.18"));
     QCOMPARE(f.env.state.ProgramVersion, QStringLiteral("1403.08.18"));
     QCOMPARE(f.form.layoutDirection(), Qt::RightToLeft);
+    // The whole bold title beside the title bar's icon and three buttons of about 24 px.
+    QFont bold = f.form.font();
+    bold.setBold(true);
+    QVERIFY2(f.form.width() >= QFontMetrics(bold).horizontalAdvance(f.form.windowTitle()) + 4 * 24,
+             qPrintable(QString::number(f.form.width())));
     QCOMPARE(f.child<QPushButton>("BitBtn1")->text(), QStringLiteral("ورود"));
     QCOMPARE(f.child<QPushButton>("BitBtn2")->text(), QStringLiteral("خروج"));
     QVERIFY(f.child<QLabel>("Label3"));

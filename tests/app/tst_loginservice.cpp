@@ -246,6 +246,8 @@ void TestLoginService::earlierYearOpensItsOwnFile()
     env.messages.answers = {true};
     QCOMPARE(service.logIn(" 1402 ", "ali", "secret").result, LoginService::Result::LoggedIn);
     QCOMPARE(env.messages.asked, QStringList{login::kCreateYear.arg("1402")});
+    // Enter must not start an empty year.
+    QVERIFY(env.messages.askedDefaults == QList<Messages::Answer>{Messages::Answer::No});
     QCOMPARE(env.state.FiscalYear, QStringLiteral("1402"));
     QCOMPARE(env.state.YearDbPath, file1402);
     QVERIFY(QFileInfo::exists(file1402));

@@ -1,6 +1,8 @@
 #include "app/menu/menustrip.h"
 #include "app/menu/windowplacement.h"
+#include "app/startup/screenfont.h"
 #include "jobrows.h"
+#include "reports/engine/reportpreview.h"
 #include "testenv.h"
 
 #include <QAbstractButton>
@@ -9,11 +11,14 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QPointer>
+#include <QPrintPreviewDialog>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 #include <functional>
 #include <numeric>
@@ -105,8 +110,11 @@ private Q_SLOTS:
     void everyScreenFitsBesideTheStrip_data();
     void everyScreenFitsBesideTheStrip();
     void dialogOverAScreenStaysOverIt();
+    void registerColumnsKeepTheirProportions_data();
     void registerColumnsKeepTheirProportions();
     void smallestScreenStillTakesTheRegister();
+    void printPreviewFillsTheRoomBesideTheStrip();
+    void frameIsRememberedWhenOnlyTheStripIsShown();
 
 private:
     QRect freeArea() const;
@@ -118,6 +126,7 @@ private:
 void TestWindowFit::initTestCase()
 {
     QCOMPARE(QGuiApplication::primaryScreen()->geometry(), kShopScreen);
+    QCOMPARE(QApplication::font().family(), QStringLiteral("Noto Sans Arabic"));
     WindowPlacement::install();
 }
 
@@ -226,14 +235,29 @@ void TestWindowFit::dialogOverAScreenStaysOverIt()
     QCOMPARE(wide.frameGeometry().right(), freeArea().right());
 }
 
+void TestWindowFit::registerColumnsKeepTheirProportions_data()
+{
+    QTest::addColumn<int>("jobs");
+    QTest::newRow("one job") << 1;
+    // Enough rows for the vertical scroll bar, which narrows the grid after the first fitting.
+    QTest::newRow("a screenful and more") << 60;
+}
+
 void TestWindowFit::registerColumnsKeepTheirProportions()
 {
+    QFETCH(int, jobs);
+    for (int code = 100; code < 100 + jobs - 1; ++code)
+        addJob(*m_env, {{"code", code}, {"customer", "مریم"}, {"devicename", "لپ تاپ"}});
     WindowCatcher catcher;
     QList<int> widths;
     int room = 0;
+    int headerLength = 0;
+    int sideScroll = -1;
     catcher.inspect = [&](QWidget& window) {
         if (auto* grid = window.findChild<QTableView*>(QStringLiteral("DBGrid1"))) {
             room = grid->viewport()->width();
+            headerLength = grid->horizontalHeader()->length();
+            sideScroll = grid->horizontalScrollBar()->maximum();
             for (int column = 0; column < 11; ++column)
                 widths << grid->columnWidth(column);
         }
@@ -242,6 +266,8 @@ void TestWindowFit::registerColumnsKeepTheirProportions()
     QCOMPARE(widths.size(), 11);
     // The grid fills its width with no scrolling, code and customer columns in their 90:170 ratio.
     QCOMPARE(std::accumulate(widths.begin(), widths.end(), 0), room);
+    QCOMPARE(headerLength, room);
+    QCOMPARE(sideScroll, 0);
     QVERIFY2(qAbs(widths.at(0) * 170 - widths.at(6) * 90) <= 170, qPrintable(QString::number(widths.at(0))));
 }
 
@@ -256,6 +282,50 @@ void TestWindowFit::smallestScreenStillTakesTheRegister()
     // 1280x720 less the strip, a window frame and a panel.
     QVERIFY2(minimum.width() <= 1280 - MenuStrip::kWidth - 16, qPrintable(QString::number(minimum.width())));
     QVERIFY2(minimum.height() <= 720 - 80, qPrintable(QString::number(minimum.height())));
+}
+
+void TestWindowFit::printPreviewFillsTheRoomBesideTheStrip()
+{
+    report::PrintPreview preview(m_env->messages,
+                                 [](QWidget*, const QString&, const QString&) { return QString(); });
+    const auto window = preview.open(report::Document(), 100, m_strip.get());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QRect frame = window->frameGeometry();
+    const QRect area = freeArea();
+    QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                  .arg(frame.x())
+                                                  .arg(frame.y())
+                                                  .arg(frame.width())
+                                                  .arg(frame.height())));
+    // All the room there is: a page is read in it.
+    QCOMPARE(frame.size(), area.size());
+}
+
+// A window placed before the window manager has framed it, while no other
+// framed window is up, still leaves room for its title bar.
+void TestWindowFit::frameIsRememberedWhenOnlyTheStripIsShown()
+{
+    QMargins frame;
+    {
+        QDialog earlier(m_strip.get());
+        earlier.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&earlier));
+        frame = earlier.windowHandle()->frameMargins();
+        earlier.hide();
+    }
+    QVERIFY(!frame.isNull());
+    QDialog large(m_strip.get());
+    large.resize(kShopScreen.size());
+    QVERIFY(!large.windowHandle());
+    WindowPlacement::place(&large);
+    // Until it is shown, a window's position is that of its frame.
+    const QRect framed(large.pos(), large.size().grownBy(frame));
+    QVERIFY2(freeArea().contains(framed), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                         .arg(framed.x())
+                                                         .arg(framed.y())
+                                                         .arg(framed.width())
+                                                         .arg(framed.height())));
 }
 
 // The offscreen platform is given a 1366x768 screen with window frames before
@@ -273,6 +343,8 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setLayoutDirection(Qt::RightToLeft);
+    // The shop's screen font: its widest letters decide how narrow a column may be.
+    applyScreenFont(app);
     TestWindowFit test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

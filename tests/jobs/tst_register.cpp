@@ -559,24 +559,16 @@ void TestRegister::functionKeysAreShown_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("key");
-    QTest::newRow("new job") << "SpeedButton1"
-                             << "F1";
-    QTest::newRow("edit") << "SpeedButton2"
-                          << "F2";
-    QTest::newRow("repair") << "SpeedButton3"
-                            << "F3";
-    QTest::newRow("contact") << "SpeedButton4"
-                             << "F4";
-    QTest::newRow("delivery") << "SpeedButton5"
-                              << "F5";
-    QTest::newRow("payments") << "SpeedButton6"
-                              << "F6";
-    QTest::newRow("return") << "SpeedButton7"
-                            << "F7";
-    QTest::newRow("filter") << "SpeedButton8"
-                            << "F8";
-    QTest::newRow("delete") << "SpeedButton9"
-                            << "F9";
+    QTest::newRow("new job") << "SpeedButton1" << "F1";
+    QTest::newRow("edit") << "SpeedButton2" << "F2";
+    QTest::newRow("repair") << "SpeedButton3" << "F3";
+    QTest::newRow("contact") << "SpeedButton4" << "F4";
+    QTest::newRow("delivery") << "SpeedButton5" << "F5";
+    QTest::newRow("payments") << "SpeedButton6" << "F6";
+    QTest::newRow("return") << "SpeedButton7" << "F7";
+    QTest::newRow("filter") << "SpeedButton8" << "F8";
+    QTest::newRow("delete") << "SpeedButton9" << "F9";
+    QTest::newRow("intake ticket") << "SpeedButton11" << "F11";
 }
 
 void TestRegister::functionKeysAreShown()
@@ -587,10 +579,14 @@ void TestRegister::functionKeysAreShown()
     JobRegister reg(env.ctx);
     const QString hint = reg.findChild<QToolButton*>(button)->toolTip();
     QVERIFY2(hint.endsWith("(" + key + ")"), qPrintable(hint));
+    QVERIFY2(hint.count("(" + key + ")") == 1, qPrintable(hint));
     const QString line = reg.findChild<QLabel*>("StatusLine")->text();
-    // The status line names the key beside what the button's menu entry does.
+    // The status line names the key beside what the button's menu entry does, the two never
+    // parted by a line break.
     const QAction* entry = reg.findChild<QAction*>(QStringLiteral("N") + key.mid(1));
-    QVERIFY(line.contains(key + " " + entry->text()));
+    QString together = key + " " + entry->text();
+    together.replace(' ', QChar::Nbsp);
+    QVERIFY2(line.contains(together), qPrintable(line));
     QVERIFY(line.contains("Esc"));
 }
 

@@ -1,3 +1,4 @@
+#include "core/solardate.h"
 #include "data/sql.h"
 #include "jobrows.h"
 #include "pdftext.h"
@@ -231,6 +232,9 @@ void TestWorkReport::dialogMessages_data()
         << "1403/08/01" << QStringList{"تاریخ انتها باید از تاریخ ابتدا بزرگتر باشد"} << 0;
     QTest::newRow("same day") << "1403/08/01"
                               << "1403/08/01" << QStringList{} << 1;
+    QTest::newRow("digits without slashes")
+        << "14030801"
+        << "14030830" << QStringList{"لطفا تاریخ ابتدا و انتها را مشخص نمایید"} << 0;
 }
 
 void TestWorkReport::dialogMessages()
@@ -250,8 +254,9 @@ void TestWorkReport::dialogMessages()
     dialog.findChild<QPushButton*>("SpeedButton5")->click();
     QCOMPARE(env.messages.shown, messages);
     QCOMPARE(shown, opened);
-    QCOMPARE(env.state.ReportFromKey, QString(from).remove('/'));
-    QCOMPARE(env.state.ReportToKey, QString(to).remove('/'));
+    // A date that names no day leaves no key behind.
+    QCOMPARE(env.state.ReportFromKey, solar::isValid(from) ? QString(from).remove('/') : QString());
+    QCOMPARE(env.state.ReportToKey, solar::isValid(to) ? QString(to).remove('/') : QString());
 }
 
 void TestWorkReport::unpickedKindComparesReceiptDate()

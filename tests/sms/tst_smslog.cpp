@@ -1,11 +1,14 @@
 #include "../jobs/windowshot.h"
 #include "app/input/fields.h"
+#include "app/startup/screenfont.h"
 #include "sms/formsmslog.h"
 #include "sms/smssign.h"
 #include "sms/smstexts.h"
 #include "testenv.h"
 
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -75,6 +78,7 @@ private Q_SLOTS:
     void filtersByStateAndDate();
     void resendAndDelete();
     void signCountsAndTellsAFailureOnce();
+    void emptyLogNeedsNoSideScrolling();
 };
 
 void TestSmsLog::listsEveryTextNewestFirst()
@@ -178,6 +182,25 @@ void TestSmsLog::signCountsAndTellsAFailureOnce()
     sign.refresh();
     QVERIFY(sign.text().contains(QStringLiteral("1 پیامک در صف")));
     QVERIFY(!sign.text().contains(QStringLiteral("ناموفق")));
+}
+
+// Under the shop's screen font every column once took about 100 px whatever
+// its heading, and even an empty log scrolled sideways.
+void TestSmsLog::emptyLogNeedsNoSideScrolling()
+{
+    const QFont before = QApplication::font();
+    applyScreenFont(*qApp);
+    TestEnv env;
+    FormSmsLog log(env.ctx);
+    log.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&log));
+    auto* grid = log.findChild<QTableWidget*>("DBGrid1");
+    QApplication::setFont(before);
+    QVERIFY(grid);
+    QCOMPARE(grid->rowCount(), 0);
+    QVERIFY2(grid->horizontalHeader()->length() <= grid->viewport()->width(),
+             qPrintable(QString::number(grid->horizontalHeader()->length())));
+    QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
 }
 
 QTEST_MAIN(TestSmsLog)

@@ -6,9 +6,10 @@ void ScriptedMessages::show(const QString& text, Icon icon)
     shownIcons << icon;
 }
 
-bool ScriptedMessages::ask(const QString& question, Icon)
+bool ScriptedMessages::ask(const QString& question, Icon, Answer byDefault)
 {
     asked << question;
+    askedDefaults << byDefault;
     if (answers.isEmpty()) {
         unexpected << question;
         return false;

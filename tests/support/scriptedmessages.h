@@ -13,13 +13,14 @@ class ScriptedMessages final : public Messages
 {
 public:
     void show(const QString& text, Icon icon) override;
-    bool ask(const QString& question, Icon icon) override;
+    bool ask(const QString& question, Icon icon, Answer byDefault) override;
     std::optional<QString> input(const QString& caption, const QString& prompt,
                                  const QString& initial) override;
 
     QStringList shown; // texts of plain boxes
     QList<Icon> shownIcons;
     QStringList asked;                    // texts of questions
+    QList<Answer> askedDefaults;          // the button Enter would press, per question
     QStringList prompted;                 // prompts of input boxes
     QStringList inputCaptions;            // captions of input boxes
     QList<QString> inputInitials;         // initial texts of input boxes

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 
 TextEdit::TextEdit(keyboard::Layout layout, QWidget* parent) : QLineEdit(parent), m_layout(layout)
@@ -116,8 +117,15 @@ void SolarDatePicker::showCalendar()
         setFocus();
     });
     popup->adjustSize();
-    // Under the field, flush with its right edge as the right-to-left dialog reads.
-    popup->move(mapToGlobal(QPoint(width() - popup->width(), height())));
+    // Under the field, flush with its right edge as the right-to-left dialog reads; above it
+    // when the screen ends below, and moved in from a side edge it would cross.
+    const QRect screenArea = screen()->availableGeometry();
+    QRect place(mapToGlobal(QPoint(width() - popup->width(), height())), popup->size());
+    if (place.bottom() > screenArea.bottom())
+        place.moveBottom(mapToGlobal(QPoint()).y() - 1);
+    place.moveRight(std::min(place.right(), screenArea.right()));
+    place.moveLeft(std::max(place.left(), screenArea.left()));
+    popup->move(place.topLeft());
     popup->show();
     calendarWidget->setFocus();
 }

@@ -1,8 +1,10 @@
 #include "app/input/solarcalendar.h"
 
+#include "app/input/narrowcolumns.h"
 #include "core/solardate.h"
 
 #include <QCalendarWidget>
+#include <QTableView>
 #include <QTextCharFormat>
 
 QCalendarWidget* solarCalendar(QWidget* parent)
@@ -15,6 +17,9 @@ QCalendarWidget* solarCalendar(QWidget* parent)
     calendarWidget->setGridVisible(true);
     calendarWidget->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendarWidget->setFirstDayOfWeek(Qt::Saturday);
+    // Seven columns at Qt's floor made a calendar wider than most dialogs; the day names decide.
+    if (auto* days = calendarWidget->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview")))
+        letColumnsNarrow(*days);
     // The Iranian week ends on Friday alone; Saturday and Sunday are working days.
     const QTextCharFormat workday;
     for (const Qt::DayOfWeek day :

@@ -15,6 +15,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
@@ -23,8 +24,12 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
+
+// The title bar's icon and its three buttons, beside the title.
+constexpr int kTitleBarButtons = 120;
 
 // The year field. The year names a file, so it shows Latin digits under every
 // desktop locale and reads Persian and Arabic-Indic digits, typed or pasted, as 0-9.
@@ -107,7 +112,11 @@ void FormLogin::build()
     layout->addLayout(fields);
     layout->addLayout(buttonrow::row({BitBtn1, BitBtn2}, buttonrow::Placement::Centre));
     layout->addWidget(LabelData);
-    setFixedSize(sizeHint().expandedTo(QSize(380, 0)));
+    // Wide enough for the window manager to show the whole title, version and all, in bold.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    const int titled = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + kTitleBarButtons;
+    setFixedSize(sizeHint().expandedTo(QSize(std::max(380, titled), 0)));
 
     new EnterOrder({SpinEdit1, Edit1, Edit2}, BitBtn1, this);
     connect(BitBtn1, &QPushButton::clicked, this, &FormLogin::BitBtn1Click);

@@ -44,7 +44,8 @@ LoginService::Outcome LoginService::logIn(const QString& yearText, const QString
 
     const QString year = latinDigits(yearText.trimmed());
     // A mistyped year (1430 for 1403) must not quietly start an empty year.
-    if (!yearExists(m_ctx, m_dataRoot, year) && !m_ctx.messages.ask(login::kCreateYear.arg(year))) {
+    if (!yearExists(m_ctx, m_dataRoot, year) &&
+        !m_ctx.messages.ask(login::kCreateYear.arg(year), Messages::Icon::Question, Messages::Answer::No)) {
         m_ctx.db.close();
         return {Result::Refused, QStringLiteral("SpinEdit1")};
     }

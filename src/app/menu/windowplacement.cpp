@@ -25,21 +25,33 @@ bool isPlaced(const QWidget* widget)
     return type == Qt::Window || type == Qt::Dialog;
 }
 
+QMargins framed(const QWidget* window)
+{
+    return window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+}
+
+// The frame of the last framed window that went away. A window coming up while
+// only the strip is shown (a report after the login closed) must not be placed
+// as if it had no title bar: a window manager moves a window that then reaches
+// past the screen wherever it likes.
+QMargins& lastFrame()
+{
+    static QMargins frame;
+    return frame;
+}
+
 // The window manager's frame: known for the window itself once it has been
 // mapped, else taken from another framed window of the program.
 QMargins frameOf(const QWidget* window)
 {
     if (window->windowFlags() & Qt::FramelessWindowHint)
         return {};
-    const auto framed = [](const QWidget* widget) {
-        return widget->windowHandle() ? widget->windowHandle()->frameMargins() : QMargins();
-    };
     if (!framed(window).isNull())
         return framed(window);
     for (const QWidget* other : QApplication::topLevelWidgets())
         if (other->isVisible() && isPlaced(other) && !framed(other).isNull())
             return framed(other);
-    return {};
+    return lastFrame();
 }
 
 QScreen* screenFor(const QWidget* window)
@@ -85,6 +97,11 @@ void WindowPlacement::place(QWidget* window)
     target.moveLeft(std::max(target.left(), area.left()));
     target.moveTop(std::max(target.top(), area.top()));
     window->move(target.topLeft());
+    // A window already standing at its place is not moved at all, and nothing then tells the
+    // window manager that the place was chosen: openbox centres such a dialog on its parent,
+    // the strip, and pushes it back over the strip. Setting the same position marks it chosen.
+    if (QWindow* handle = window->windowHandle())
+        handle->setPosition(handle->position());
 }
 
 bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
@@ -94,6 +111,11 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
         auto* widget = static_cast<QWidget*>(watched);
         if (isPlaced(widget))
             place(widget);
+    }
+    if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+        const auto* widget = static_cast<const QWidget*>(watched);
+        if (isPlaced(widget) && !framed(widget).isNull())
+            lastFrame() = framed(widget);
     }
     return QObject::eventFilter(watched, event);
 }

@@ -42,7 +42,7 @@ bool DataFolder::confirm(Messages& messages) const
     const DataFolderState state = dataFolderState(m_root);
     if (state == DataFolderState::HoldsDatabase)
         return true;
-    if (!messages.ask(question(state, m_chosenBefore, m_root), Messages::Icon::Warning))
+    if (!messages.ask(question(state, m_chosenBefore, m_root), Messages::Icon::Warning, Messages::Answer::No))
         return false;
     if (QDir().mkpath(m_root))
         return true;

@@ -7,10 +7,12 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -89,7 +91,10 @@ std::unique_ptr<QPrintPreviewDialog> PrintPreview::open(const Document& document
 {
     auto window = std::make_unique<PreviewWindow>(document, parent);
     window->setLayoutDirection(Qt::RightToLeft);
-    window->setWindowState(Qt::WindowMaximized);
+    // As large as the screen; window placement trims it to the room beside the menu strip,
+    // which a maximised window would cover.
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    window->resize(screen->availableGeometry().size());
     if (auto* view = window->findChild<QPrintPreviewWidget*>()) {
         view->setZoomMode(QPrintPreviewWidget::CustomZoom);
         view->setZoomFactor(zoomPercent / 100.0);

@@ -139,8 +139,12 @@ workreport::Period FormReportTamirat::period() const
 
 void FormReportTamirat::SpeedButton5Click()
 {
-    m_ctx.state.ReportFromKey = dateKeyText(m_from->text());
-    m_ctx.state.ReportToKey = dateKeyText(m_to->text());
+    // Eight digits typed without their slashes would read as another day and list nothing.
+    const auto key = [](const SolarDatePicker* date) {
+        return date->hasValidDate() ? dateKeyText(date->text()) : QString();
+    };
+    m_ctx.state.ReportFromKey = key(m_from);
+    m_ctx.state.ReportToKey = key(m_to);
     const QString problem = workreport::rangeProblem(m_ctx.state.ReportFromKey, m_ctx.state.ReportToKey);
     if (!problem.isEmpty()) {
         m_ctx.messages.show(problem, Messages::Icon::Warning);
