@@ -1,5 +1,6 @@
 #include "data/migration.h"
 
+#include "core/bidi.h"
 #include "data/database.h"
 #include "data/databasefile.h"
 #include "data/dataroot.h"
@@ -195,8 +196,9 @@ bool ShopMigration::findSources(QVector<Source>& sources)
 {
     const QString common = commonDbPath(m_dataRoot);
     if (!QFileInfo::exists(common))
-        return fail(QStringLiteral("در پوشه «%1» اطلاعات فروشگاهی پیدا نشد.").arg(m_dataRoot),
-                    QStringLiteral("no common file %1").arg(common));
+        return fail(
+            QStringLiteral("در پوشه «%1» اطلاعات فروشگاهی پیدا نشد.").arg(bidi::leftToRight(m_dataRoot)),
+            QStringLiteral("no common file %1").arg(common));
     sources.append({common, dbfile::Kind::Common, QStringLiteral("common"), {}});
     static const QRegularExpression yearFile(QStringLiteral("^([0-9]{4})\\.db$"));
     const QDir folder = QFileInfo(common).absoluteDir();
@@ -211,11 +213,14 @@ bool ShopMigration::findSources(QVector<Source>& sources)
     for (const Source& source : sources) {
         QString pair, error;
         if (!dbfile::check(source.file, source.kind, &pair, &error))
-            return fail(QStringLiteral("پرونده «%1» سالم نیست؛ چیزی منتقل نشد.").arg(source.file), error);
+            return fail(
+                QStringLiteral("پرونده «%1» سالم نیست؛ چیزی منتقل نشد.").arg(bidi::leftToRight(source.file)),
+                error);
         if (source.kind == dbfile::Kind::Common)
             commonPair = pair;
         else if (!dbfile::belongTogether(pair, commonPair))
-            return fail(QStringLiteral("پرونده «%1» از این فروشگاه نیست؛ چیزی منتقل نشد.").arg(source.file),
+            return fail(QStringLiteral("پرونده «%1» از این فروشگاه نیست؛ چیزی منتقل نشد.")
+                            .arg(bidi::leftToRight(source.file)),
                         QStringLiteral("%1 was paired with another common file").arg(source.file));
     }
     return true;
@@ -236,7 +241,8 @@ bool ShopMigration::run()
     for (Source& source : sources) {
         source.copy = work.filePath(QFileInfo(source.file).fileName());
         if (!dbfile::snapshot(source.file, source.copy, kBusyWaitMs, &error))
-            return fail(QStringLiteral("خواندن پرونده «%1» ممکن نشد؛ چیزی منتقل نشد.").arg(source.file),
+            return fail(QStringLiteral("خواندن پرونده «%1» ممکن نشد؛ چیزی منتقل نشد.")
+                            .arg(bidi::leftToRight(source.file)),
                         error);
     }
     {
@@ -246,7 +252,8 @@ bool ShopMigration::run()
                                     ? upgrade.openCommon(source.copy, &error)
                                     : upgrade.open(sources.first().copy, source.copy, &error, &failedPath);
             if (!opened)
-                return fail(QStringLiteral("پرونده «%1» به روز نشد؛ چیزی منتقل نشد.").arg(source.file),
+                return fail(QStringLiteral("پرونده «%1» به روز نشد؛ چیزی منتقل نشد.")
+                                .arg(bidi::leftToRight(source.file)),
                             error);
         }
     }
@@ -259,7 +266,8 @@ bool ShopMigration::copyAll(const QVector<Source>& sources)
     target.setServer(m_server);
     QString error;
     if (!target.openServerSession(&error))
-        return fail(QStringLiteral("اتصال به سرور پایگاه داده %1 برقرار نشد.").arg(m_server.display()),
+        return fail(QStringLiteral("اتصال به سرور پایگاه داده %1 برقرار نشد.")
+                        .arg(bidi::leftToRight(m_server.display())),
                     error);
     const QSqlDatabase server = target.handle();
     try {
