@@ -1,0 +1,43 @@
+#pragma once
+
+#include "data/databaseserver.h"
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// PostgreSQL's own dump tools, pg_dump and pg_restore, run for the backups of
+// a shop on a server. They are started with an argument list, never through a
+// shell, and reach the server the way the program does: host, port, user,
+// service and TLS mode through libpq's environment, the password (if any)
+// from the user's owner-only ~/.pgpass, never on a command line.
+namespace pgtools {
+
+// Called again and again while a tool runs, so the window stays alive.
+using Tick = std::function<void()>;
+
+QProcessEnvironment environmentFor(const DatabaseServer& server);
+
+// Runs `program` with `arguments` to its end. False when it cannot start,
+// fails or ends with an error; its own words are then in *error.
+bool run(const QString& program, const QStringList& arguments, const DatabaseServer& server, const Tick& tick,
+         QString* error, QByteArray* output = nullptr);
+
+// Dumps `schemas` of the server's database in the custom format to `target`:
+// written under a temporary name, read back completely (see check()),
+// and only then put in place of an earlier `target`.
+bool dump(const DatabaseServer& server, const QStringList& schemas, const QString& target, const Tick& tick,
+          QString* error);
+
+// True when a dump reads completely: its list ("pg_restore --list") and every
+// row behind it. `schemas` receives the schemas it holds.
+bool check(const QString& dumpFile, const DatabaseServer& server, const Tick& tick, QStringList* schemas,
+           QString* error);
+
+// Restores a dump into the (existing, empty) database `database` of the server,
+// all of it or nothing.
+bool restore(const QString& dumpFile, const DatabaseServer& server, const QString& database, const Tick& tick,
+             QString* error);
+
+} // namespace pgtools
