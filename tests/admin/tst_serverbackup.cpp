@@ -1,4 +1,6 @@
+#include "../jobs/windowshot.h"
 #include "admin/backup/backupservice.h"
+#include "admin/backup/formbkf.h"
 #include "admin/backup/serverbackup.h"
 #include "data/dataroot.h"
 #include "data/sql.h"
@@ -6,6 +8,11 @@
 #include "testfiles.h"
 #include "testserver.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSqlRecord>
 #include <QtTest>
 
@@ -129,6 +136,7 @@ private Q_SLOTS:
     void damagedBackupIsRefused_data();
     void damagedBackupIsRefused();
     void restoreWaitsForOtherCounters();
+    void dialogWorksAsOnFiles();
 };
 
 void TestServerBackup::init()
@@ -229,6 +237,49 @@ void TestServerBackup::restoreWaitsForOtherCounters()
     otherCounter.close();
     QCOMPARE(shop.restore(), BackupService::Result::Done);
     QVERIFY(shop.content() != current);
+}
+
+// The user sees the same dialog; only the backup's name differs, and a
+// restore that has to wait for the other counters says so.
+void TestServerBackup::dialogWorksAsOnFiles()
+{
+    ServerShop shop;
+    shop.env.state.CanBackup = true;
+    shop.env.state.CanRestore = true;
+    const auto openDialog = [&] {
+        auto dialog = std::make_unique<Formbkf>(shop.env.ctx);
+        dialog->setDrives({{shop.drive.path(), QStringLiteral("test drive")}});
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        if (!QTest::qWaitForWindowActive(dialog.get()))
+            qWarning("the dialog did not become active");
+        return dialog;
+    };
+    auto dialog = openDialog();
+    const QString dump = QDir(shop.drive.path()).filePath("BackupNV_1403.pgdump");
+    QCOMPARE(dialog->findChild<QLabel*>("Label1")->text(), QDir::toNativeSeparators(dump));
+    shop.env.messages.answers = {true};
+    dialog->findChild<QPushButton*>("BitBtn2")->click();
+    QCOMPARE(shop.env.messages.shown, QStringList());
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->findChild<QProgressBar*>("Gauge1")->value(), 100);
+    QVERIFY(QFileInfo(dump).isFile());
+
+    shop.openYear("1403");
+    Database otherCounter("other-counter");
+    otherCounter.setServer(shop.env.db.server());
+    QString error;
+    QVERIFY2(otherCounter.openYearOnServer("1403", &error), qPrintable(error));
+    dialog = openDialog();
+    dialog->findChild<QRadioButton*>("RadioButton2")->setChecked(true);
+    QCOMPARE(dialog->findChild<QComboBox*>("ComboBox1")->count(), 1);
+    shop.env.messages.clear();
+    shop.env.messages.answers = {true};
+    dialog->findChild<QPushButton*>("BitBtn2")->click();
+    QCOMPARE(shop.env.messages.shown.size(), 1);
+    QVERIFY2(shop.env.messages.shown.first().contains("باجه"), qPrintable(shop.env.messages.shown.first()));
+    QVERIFY(dialog->isVisible());
+    saveWindowShot(*dialog, "Formbkf-server");
 }
 
 QTEST_MAIN(TestServerBackup)
