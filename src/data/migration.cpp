@@ -302,6 +302,7 @@ bool ShopMigration::copyAll(const QVector<Source>& sources)
                 tally.schema = source.schemaName;
                 tally.table = table;
                 fileTallies << tally;
+                m_progress(source.schemaName + QLatin1Char('.') + table, tally.rows);
             }
         }
         if (m_beforeCheck)

@@ -48,6 +48,12 @@ public:
     QString errorText() const { return m_error; }
     QString userMessage() const { return m_message; }
 
+    // Told of each table once its rows are on the server, so a long move shows it goes on.
+    void setProgress(std::function<void(const QString& table, qint64 rows)> progress)
+    {
+        m_progress = std::move(progress);
+    }
+
     // Runs on the server's connection after the copy and before the check,
     // inside the transaction (tests change a row there to see the check refuse).
     void setBeforeCheck(std::function<void(const QSqlDatabase&)> step) { m_beforeCheck = std::move(step); }
@@ -65,6 +71,7 @@ private:
     QString m_error;
     QString m_message;
     std::function<void(const QSqlDatabase&)> m_beforeCheck;
+    std::function<void(const QString&, qint64)> m_progress = [](const QString&, qint64) {};
 };
 
 // The columns that hold money, in any table that has them.

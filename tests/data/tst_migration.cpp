@@ -174,9 +174,13 @@ void TestMigration::shopReadsTheSameOnTheServer()
     fillShop(folder.path());
     ScratchServerDatabase target;
     ShopMigration migration(folder.path(), target.server());
+    QMap<QString, qint64> told;
+    migration.setProgress([&](const QString& table, qint64 rows) { told.insert(table, rows); });
     QVERIFY2(migration.run(), qPrintable(migration.errorText()));
     QCOMPARE(migration.years(), kYears);
-    QVERIFY(!migration.reportLines().isEmpty());
+    QCOMPARE(told.value("year_1402.TableTamirat"), 3);
+    QCOMPARE(told.value("common.UsersAccount"), 2);
+    QCOMPARE(told.size(), migration.reportLines().size());
 
     Database files(QStringLiteral("migration-files"));
     Database server(QStringLiteral("migration-server"));

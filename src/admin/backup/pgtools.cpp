@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 
 namespace pgtools {
 namespace {
@@ -47,7 +46,7 @@ QProcessEnvironment environmentFor(const DatabaseServer& server)
 }
 
 bool run(const QString& program, const QStringList& arguments, const DatabaseServer& server, const Tick& tick,
-         QString* error, QByteArray* output)
+         QString* error, const Output& output)
 {
     QProcess process;
     process.setProcessEnvironment(environmentFor(server));
@@ -56,44 +55,59 @@ bool run(const QString& program, const QStringList& arguments, const DatabaseSer
     process.start(QIODevice::ReadOnly);
     if (!process.waitForStarted())
         return fail(error, QStringLiteral("%1 did not start: %2").arg(program, process.errorString()));
-    QByteArray out;
+    // Both pipes are emptied as the tool writes, so a long output never stalls it.
+    QByteArray said;
+    const auto drain = [&] {
+        const QByteArray out = process.readAllStandardOutput();
+        if (output && !out.isEmpty())
+            output(out);
+        said += process.readAllStandardError();
+    };
     while (!process.waitForFinished(kTickMs)) {
-        out += process.readAllStandardOutput();
+        drain();
         if (process.state() == QProcess::NotRunning)
             break;
         tick();
     }
-    out += process.readAllStandardOutput();
-    if (output)
-        *output = out;
+    drain();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return fail(error, QStringLiteral("%1 failed (%2): %3")
                                .arg(program)
                                .arg(process.exitCode())
-                               .arg(QString::fromLocal8Bit(process.readAllStandardError()).trimmed()));
+                               .arg(QString::fromLocal8Bit(said).trimmed()));
     return true;
 }
 
-bool check(const QString& dumpFile, const DatabaseServer& server, const Tick& tick, QStringList* schemas,
+void DumpCounter::add(const QByteArray& chunk)
+{
+    m_pending += chunk;
+    qsizetype start = 0;
+    for (qsizetype end = m_pending.indexOf('\n'); end >= 0; end = m_pending.indexOf('\n', start)) {
+        const QByteArray line = m_pending.mid(start, end - start);
+        start = end + 1;
+        if (m_table.isEmpty()) {
+            // "COPY common.tabletamirkar (id, name, …) FROM stdin;" begins a table's rows.
+            if (line.startsWith("COPY ")) {
+                m_table = QString::fromUtf8(line.mid(5, line.indexOf(' ', 5) - 5));
+                rows.insert(m_table, 0);
+                schemas << m_table.section(QLatin1Char('.'), 0, 0);
+            }
+        } else if (line == "\\.") {
+            m_table.clear();
+        } else {
+            ++rows[m_table];
+        }
+    }
+    m_pending.remove(0, start);
+}
+
+bool check(const QString& dumpFile, const DatabaseServer& server, const Tick& tick, DumpCounter* counter,
            QString* error)
 {
-    QByteArray list;
-    if (!run(QStringLiteral("pg_restore"), {QStringLiteral("--list"), QStringLiteral("--"), dumpFile}, server,
-             tick, error, &list))
-        return false;
-    // The list is read from the head of the file; the rows behind it are read
-    // only by a restore, here one into nowhere.
-    if (!run(QStringLiteral("pg_restore"),
-             {QStringLiteral("--file=") + QProcess::nullDevice(), QStringLiteral("--"), dumpFile}, server,
-             tick, error))
-        return false;
-    // A line of the list: "12; 2615 16390 SCHEMA - common owner".
-    static const QRegularExpression schemaLine(QStringLiteral("^\\d+; \\d+ \\d+ SCHEMA - (\\S+) "),
-                                               QRegularExpression::MultilineOption);
-    schemas->clear();
-    for (auto it = schemaLine.globalMatch(QString::fromUtf8(list)); it.hasNext();)
-        *schemas << it.next().captured(1);
-    return true;
+    // Every row is read back as a restore would read it, and counted by table.
+    *counter = DumpCounter();
+    return run(QStringLiteral("pg_restore"), {QStringLiteral("--file=-"), QStringLiteral("--"), dumpFile},
+               server, tick, error, [counter](const QByteArray& chunk) { counter->add(chunk); });
 }
 
 bool dump(const DatabaseServer& server, const QStringList& schemas, const QString& target, const Tick& tick,
@@ -106,13 +120,13 @@ bool dump(const DatabaseServer& server, const QStringList& schemas, const QStrin
         arguments << QStringLiteral("--schema=") + schemaName;
     if (!server.name.isEmpty())
         arguments << databaseArgument(server.name);
-    QStringList found;
+    DumpCounter counter;
     const bool made = run(QStringLiteral("pg_dump"), arguments, server, tick, error) &&
-                      check(written, server, tick, &found, error);
+                      check(written, server, tick, &counter, error);
     // The dump holds the shop's data: readable by its owner only, like the database files.
     QFile::setPermissions(written, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     for (const QString& schemaName : schemas)
-        if (made && !found.contains(schemaName)) {
+        if (made && !counter.schemas.contains(schemaName)) {
             QFile::remove(written);
             return fail(error, QStringLiteral("%1 holds no schema %2").arg(written, schemaName));
         }

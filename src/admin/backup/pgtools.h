@@ -2,7 +2,9 @@
 
 #include "data/databaseserver.h"
 
+#include <QMap>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -19,10 +21,27 @@ using Tick = std::function<void()>;
 
 QProcessEnvironment environmentFor(const DatabaseServer& server);
 
+// Receives what a tool writes to its standard output, piece by piece.
+using Output = std::function<void(const QByteArray&)>;
+
 // Runs `program` with `arguments` to its end. False when it cannot start,
 // fails or ends with an error; its own words are then in *error.
 bool run(const QString& program, const QStringList& arguments, const DatabaseServer& server, const Tick& tick,
-         QString* error, QByteArray* output = nullptr);
+         QString* error, const Output& output = {});
+
+// The rows of each table a dump holds ("schema.table", as the server names
+// it), counted from the dump read back as SQL text.
+class DumpCounter
+{
+public:
+    void add(const QByteArray& sqlText);
+    QMap<QString, qint64> rows;
+    QSet<QString> schemas;
+
+private:
+    QByteArray m_pending;
+    QString m_table;
+};
 
 // Dumps `schemas` of the server's database in the custom format to `target`:
 // written under a temporary name, read back completely (see check()),
@@ -30,9 +49,9 @@ bool run(const QString& program, const QStringList& arguments, const DatabaseSer
 bool dump(const DatabaseServer& server, const QStringList& schemas, const QString& target, const Tick& tick,
           QString* error);
 
-// True when a dump reads completely: its list ("pg_restore --list") and every
-// row behind it. `schemas` receives the schemas it holds.
-bool check(const QString& dumpFile, const DatabaseServer& server, const Tick& tick, QStringList* schemas,
+// True when a dump reads completely, every row of it; `counter` receives
+// its schemas and the rows of each table.
+bool check(const QString& dumpFile, const DatabaseServer& server, const Tick& tick, DumpCounter* counter,
            QString* error);
 
 // Restores a dump into the (existing, empty) database `database` of the server,

@@ -91,12 +91,38 @@ void checkSchema(const QSqlDatabase& db, const QString& schemaName, const QStrin
                           .arg(schemaName)
                           .arg(version)
                           .arg(newest));
-    for (const QString& table : tables) {
+    for (const QString& table : tables)
         if (!tableExists(db, schemaName, table))
             throw DbError(QStringLiteral("the table %1.%2 is missing").arg(schemaName, table));
-        // Every row of every table is read once.
-        scalar(db, QStringLiteral("SELECT count(*) FROM %1.%2").arg(schemaName, table));
+}
+
+// The first table of `schemas` whose rows differ in number from the dump's,
+// or one the dump has rows for that is not there; empty when all agree. The
+// names are the server's own: nothing read from the dump becomes SQL.
+QString tableWithOtherRows(const QSqlDatabase& db, const QStringList& schemas,
+                           QMap<QString, qint64> dumpedRows)
+{
+    for (const QString& schemaName : schemas) {
+        QSqlQuery tables = runSql(db,
+                                  QStringLiteral("SELECT table_name FROM information_schema.tables"
+                                                 " WHERE table_schema = :s AND table_type = 'BASE TABLE'"),
+                                  {{QStringLiteral("s"), schemaName}});
+        QStringList names;
+        while (tables.next())
+            names << tables.value(0).toString();
+        for (const QString& table : names) {
+            const QString name = schemaName + QLatin1Char('.') + table;
+            const qint64 rows = scalar(db, QStringLiteral("SELECT count(*) FROM %1.%2")
+                                               .arg(quotedName(schemaName), quotedName(table)))
+                                    .toLongLong();
+            if (rows != dumpedRows.take(name))
+                return name;
+        }
     }
+    for (auto it = dumpedRows.cbegin(); it != dumpedRows.cend(); ++it)
+        if (schemas.contains(it.key().section(QLatin1Char('.'), 0, 0)))
+            return it.key();
+    return QString();
 }
 
 QString pairIdOf(const QSqlDatabase& db, const QString& schemaName, const char* table)
@@ -200,11 +226,11 @@ ServerBackup::Result ServerBackup::copyToDrive(const QString& local, const QStri
         m_error = QStringLiteral("cannot keep the earlier backup on %1").arg(driveRoot);
         return Result::Failed;
     }
-    QStringList schemas;
+    pgtools::DumpCounter counter;
     m_gaugeCap = 95;
     if (!backupfiles::copy(local, drive.filePath(names.first()), m_progress, &m_error) ||
         !pgtools::check(
-            drive.filePath(names.first()), m_server, [this] { tick(); }, &schemas, &m_error))
+            drive.filePath(names.first()), m_server, [this] { tick(); }, &counter, &m_error))
         return Result::Failed;
     backupfiles::pruneGenerations(drive, names);
     return Result::Done;
@@ -247,12 +273,13 @@ ServerBackup::Result ServerBackup::restore(const QString& driveRoot, const QStri
 
 bool ServerBackup::restoreInto(const QString& dumpFile, const QString& live, const QString& fresh)
 {
-    QStringList schemas;
+    pgtools::DumpCounter counter;
     m_gaugeCap = 30;
     if (!pgtools::check(
-            dumpFile, m_server, [this] { tick(); }, &schemas, &m_error))
+            dumpFile, m_server, [this] { tick(); }, &counter, &m_error))
         return false;
-    if (!schemas.contains(QStringLiteral("common")) || !schemas.contains(yearSchemaName(m_fiscalYear)))
+    if (!counter.schemas.contains(QStringLiteral("common")) ||
+        !counter.schemas.contains(yearSchemaName(m_fiscalYear)))
         return failed(QStringLiteral("%1 is not a backup of the year %2").arg(dumpFile, m_fiscalYear));
     percent(30);
     m_gaugeCap = 60;
@@ -261,11 +288,11 @@ bool ServerBackup::restoreInto(const QString& dumpFile, const QString& live, con
         return false;
     percent(60);
     m_gaugeCap = 80;
-    return carryOtherYears(live, fresh, schemas) && checkRestored(fresh);
+    return carryOtherYears(live, fresh, counter.schemas) && checkRestored(fresh, counter.rows);
 }
 
 // The backup holds one year; the shop's other years stay as they are now.
-bool ServerBackup::carryOtherYears(const QString& live, const QString& fresh, const QStringList& restored)
+bool ServerBackup::carryOtherYears(const QString& live, const QString& fresh, const QSet<QString>& restored)
 {
     QTemporaryDir work;
     for (const QString& year : yearSchemas(Session(m_server, live).sql())) {
@@ -281,7 +308,7 @@ bool ServerBackup::carryOtherYears(const QString& live, const QString& fresh, co
     return true;
 }
 
-bool ServerBackup::checkRestored(const QString& fresh)
+bool ServerBackup::checkRestored(const QString& fresh, const QMap<QString, qint64>& dumpedRows)
 {
     const Session restored(m_server, fresh);
     const QSqlDatabase db = restored.sql();
@@ -289,6 +316,9 @@ bool ServerBackup::checkRestored(const QString& fresh)
     try {
         checkSchema(db, QStringLiteral("common"), schema::commonTables(), schema::kCommonVersion);
         checkSchema(db, year, schema::yearTables(), schema::kYearVersion);
+        const QString different = tableWithOtherRows(db, {QStringLiteral("common"), year}, dumpedRows);
+        if (!different.isEmpty())
+            return failed(QStringLiteral("%1 does not hold the rows of the backup").arg(different));
         if (!dbfile::belongTogether(pairIdOf(db, year, schema::kYearPairTable),
                                     pairIdOf(db, QStringLiteral("common"), schema::kCommonPairTable)))
             return failed(

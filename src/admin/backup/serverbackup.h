@@ -3,6 +3,9 @@
 #include "admin/backup/backupservice.h"
 #include "data/databaseserver.h"
 
+#include <QMap>
+#include <QSet>
+
 // The backups of a shop on a PostgreSQL server: one dump (pg_dump's custom
 // format, "<year>.pgdump" in the local folder, "BackupNV_<year>.pgdump" on a
 // drive) holds the common schema and the year's, taken at one instant. It is
@@ -32,8 +35,8 @@ public:
 private:
     Result copyToDrive(const QString& local, const QString& driveRoot);
     bool restoreInto(const QString& dumpFile, const QString& live, const QString& fresh);
-    bool carryOtherYears(const QString& live, const QString& fresh, const QStringList& restored);
-    bool checkRestored(const QString& fresh);
+    bool carryOtherYears(const QString& live, const QString& fresh, const QSet<QString>& restored);
+    bool checkRestored(const QString& fresh, const QMap<QString, qint64>& dumpedRows);
     Result putInPlace(const QString& live, const QString& fresh);
     bool failed(const QString& why);
     Result inUse(const QString& live);

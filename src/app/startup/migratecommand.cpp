@@ -38,6 +38,9 @@ int run(const QString& dataRoot, const ProgramConfig& config, Messages& messages
     }
     out << "moving " << dataRoot << " to " << server.display() << Qt::endl;
     ShopMigration migration(dataRoot, server);
+    migration.setProgress([&](const QString& table, qint64 rows) {
+        out << "copied " << table << ": " << rows << " rows" << Qt::endl;
+    });
     if (!migration.run()) {
         out << "nothing was moved: " << migration.errorText() << Qt::endl;
         messages.show(migration.userMessage(), Messages::Icon::Error);
