@@ -1,6 +1,7 @@
 #include "admin/backup/backupservice.h"
 
 #include "admin/backup/backupfiles.h"
+#include "admin/backup/drives.h"
 #include "admin/backup/generations.h"
 #include "admin/backup/serverbackup.h"
 #include "app/sharedstate.h"
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 
 namespace {
 
@@ -51,10 +51,7 @@ struct BackupService::Piece
 
 BackupService::BackupService(Database& db, const SharedState& state)
     : m_db(db), m_yearDb(state.YearDbPath), m_commonDb(state.CommonDbPath), m_fiscalYear(state.FiscalYear),
-      m_progress([](qint64, qint64) {}), m_freeSpace([](const QString& root) {
-          const QStorageInfo volume(root);
-          return volume.isValid() && volume.isReady() ? volume.bytesAvailable() : -1;
-      })
+      m_progress([](qint64, qint64) {}), m_freeSpace(freeBytes)
 {}
 
 QString BackupService::localFolder() const

@@ -3,9 +3,11 @@
 #include "core/bidi.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <algorithm>
+#include <sys/statvfs.h>
 
 QVector<Drive> backupPlaces(const QString& home)
 {
@@ -32,4 +34,12 @@ QVector<Drive> backupPlaces(const QString& home)
         if (places.isEmpty() || QFileInfo(volume.root) != homeFolder)
             places.append(volume);
     return places;
+}
+
+qint64 freeBytes(const QString& root)
+{
+    struct statvfs volume {};
+    if (statvfs(QFile::encodeName(root).constData(), &volume) != 0)
+        return -1;
+    return qint64(volume.f_bavail) * qint64(volume.f_frsize);
 }

@@ -15,3 +15,8 @@ struct Drive
 // volumes the user can write to (removable media mounted for the user under
 // /media and /run/media among them), in the order of their roots.
 QVector<Drive> backupPlaces(const QString& home);
+
+// Bytes this user may still write on the volume holding `root`, or -1 when
+// that cannot be read. Asked of the file system itself, not of the mount
+// table, which does not describe a chroot or a container's root.
+qint64 freeBytes(const QString& root);
