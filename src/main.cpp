@@ -12,6 +12,7 @@
 #include "app/startup/buttoncaptionstyle.h"
 #include "app/startup/datafolder.h"
 #include "app/startup/failurereport.h"
+#include "app/startup/migratecommand.h"
 #include "app/startup/programlog.h"
 #include "app/startup/qttranslation.h"
 #include "app/startup/screenfont.h"
@@ -32,6 +33,7 @@
 #include <QIcon>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTextStream>
 
 namespace {
 
@@ -94,6 +96,17 @@ int main(int argc, char* argv[])
     DataFolder dataFolder(userSettings, config.value(QStringLiteral("Data/Folder")),
                           QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
                               .filePath(QStringLiteral("Nurvex")));
+    if (const auto moved =
+            migratecommand::requestedFolder(QCoreApplication::arguments(), dataFolder.root())) {
+        // Nothing may write the files while they are copied: this machine's counter is kept out.
+        SingleInstance instance(*moved);
+        if (!instance.acquire()) {
+            messages.show(login::kAlreadyRunning, Messages::Icon::Warning);
+            return 1;
+        }
+        QTextStream out(stdout);
+        return migratecommand::run(*moved, config, messages, out);
+    }
     // With a server the folder keeps only this counter's log and backups: nothing to ask about.
     if (!(server.onServer() ? QDir().mkpath(dataFolder.root()) : dataFolder.confirm(messages)))
         return 1;

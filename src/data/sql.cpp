@@ -1,5 +1,6 @@
 #include "data/sql.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -75,26 +76,65 @@ QString likeLiteral(const QString& typed)
     return escaped;
 }
 
+namespace {
+
+// How many Transactions are open on each connection. One begun inside another
+// is a savepoint of the outer one: its commit keeps its work for the outer
+// one to commit or roll back, so a step that is a transaction of its own can
+// also be part of a larger one.
+QHash<QString, int>& openTransactions()
+{
+    static QHash<QString, int> depth;
+    return depth;
+}
+
+QString savepointName(int depth)
+{
+    return QStringLiteral("nested_%1").arg(depth);
+}
+
+} // namespace
+
 Transaction::Transaction(const QSqlDatabase& db) : m_db(db)
 {
-    QSqlDatabase handle = m_db;
-    if (!handle.transaction())
-        throw DbError(handle.lastError().text());
+    int& depth = openTransactions()[m_db.connectionName()];
+    if (depth > 0) {
+        runSql(m_db, QStringLiteral("SAVEPOINT ") + savepointName(depth));
+    } else {
+        QSqlDatabase handle = m_db;
+        if (!handle.transaction())
+            throw DbError(handle.lastError().text());
+    }
+    ++depth;
 }
 
 Transaction::~Transaction()
 {
-    if (!m_done)
+    if (m_done)
+        return;
+    const int depth = --openTransactions()[m_db.connectionName()];
+    if (depth == 0) {
         m_db.rollback();
+        return;
+    }
+    QSqlQuery undo(m_db);
+    undo.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepointName(depth));
+    undo.exec(QStringLiteral("RELEASE SAVEPOINT ") + savepointName(depth));
 }
 
 void Transaction::commit()
 {
+    const int depth = --openTransactions()[m_db.connectionName()];
+    m_done = true;
+    if (depth > 0) {
+        QSqlQuery keep(m_db);
+        if (!keep.exec(QStringLiteral("RELEASE SAVEPOINT ") + savepointName(depth)))
+            throw DbError(keep.lastError().text());
+        return;
+    }
     if (!m_db.commit()) {
         const QString error = m_db.lastError().text();
         m_db.rollback();
-        m_done = true;
         throw DbError(error);
     }
-    m_done = true;
 }

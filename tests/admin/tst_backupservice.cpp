@@ -230,7 +230,7 @@ void TestBackupService::backupAgainKeepsTheEarlierOneByDate()
     QCOMPARE(backedUpContent(local + "/1403_" + today + ".Zip"), firstYear);
     QCOMPARE(backedUpContent(drive() + "/BackupNV_1403_" + today + ".Zip"), firstYear);
     QCOMPARE(backedUpContent(drive() + "/BackupNV_database_" + today + ".Zip"), firstCommon);
-    QCOMPARE(BackupService::generationsOn(drive(), "1403"),
+    QCOMPARE(BackupService::generationsOn(drive(), "1403", false),
              QStringList({QString(), solar::text(QDate::currentDate())}));
 }
 
@@ -495,7 +495,7 @@ void TestBackupService::databaseLockedByAWriterIsNotBackedUp()
     for (int i = 0; i < backups.size(); ++i)
         QCOMPARE(fileBytes(backups.at(i)), before.at(i));
     QCOMPARE(QDir(local).entryList(QDir::Files | QDir::Hidden), QStringList({"1403.Zip", "database.Zip"}));
-    QCOMPARE(BackupService::generationsOn(drive(), "1403"), QStringList({QString()}));
+    QCOMPARE(BackupService::generationsOn(drive(), "1403", false), QStringList({QString()}));
     QCOMPARE(service().restore(drive()), BackupService::Result::Done);
     QVERIFY(passesIntegrityCheck(m_env->state.YearDbPath));
 }
@@ -516,7 +516,7 @@ void TestBackupService::damagedDatabaseNeverReplacesAGoodBackup()
     QVERIFY(!backup.lastError().isEmpty());
     QCOMPARE(fileBytes(drive() + "/BackupNV_1403.Zip"), good);
     QCOMPARE(fileBytes(service().localFolder() + "/1403.Zip"), goodLocal);
-    QCOMPARE(BackupService::generationsOn(drive(), "1403"), QStringList({QString()}));
+    QCOMPARE(BackupService::generationsOn(drive(), "1403", false), QStringList({QString()}));
 }
 
 void TestBackupService::withoutADriveTheLocalBackupIsStillMade()
@@ -565,7 +565,7 @@ void TestBackupService::generationsAreKeptPrunedAndRestored()
                               "1405/09/20", "1405/08/15", "1405/08/01", "1405/07/03", "1404/12/29",
                               "1404/06/01", "1404/01/05", "1403/12/15", "1403/11/15", "1403/10/15",
                               "1403/09/15", "1403/08/15", "1403/07/15"};
-    QCOMPARE(BackupService::generationsOn(drive(), "1403"), kept);
+    QCOMPARE(BackupService::generationsOn(drive(), "1403", false), kept);
     QCOMPARE(QDir(drive()).entryList(QDir::Files).size(), 2 * kept.size());
     QCOMPARE(QDir(service().localFolder()).entryList(QDir::Files),
              QStringList({"1403.Zip", "1403_1405-09-24.Zip", "database.Zip", "database_1405-09-24.Zip"}));

@@ -16,6 +16,8 @@ private Q_SLOTS:
     void secondYearKeepsCommonData();
     void codeOrdersNumerically();
     void transactionSpansBothFiles();
+    void innerTransactionIsPartOfOuter_data();
+    void innerTransactionIsPartOfOuter();
     void likeLiteralMatchesTypedTextOnly_data();
     void likeLiteralMatchesTypedTextOnly();
     void unopenableFileIsReported();
@@ -91,6 +93,46 @@ void TestDatabase::transactionSpansBothFiles()
     }
     QCOMPARE(scalar(env.sql(), "select amount from TableTamirkar").toLongLong(), 100);
     QCOMPARE(scalar(env.sql(), "select count(*) from TablePrice").toInt(), 0);
+}
+
+void TestDatabase::innerTransactionIsPartOfOuter_data()
+{
+    QTest::addColumn<bool>("innerCommits");
+    QTest::addColumn<bool>("outerCommits");
+    QTest::addColumn<int>("rowsKept");
+    QTest::newRow("both commit") << true << true << 2;
+    QTest::newRow("inner fails, outer goes on") << false << true << 1;
+    QTest::newRow("outer fails after inner committed") << true << false << 0;
+}
+
+// A step that is a transaction of its own may run inside a larger one: its
+// commit is final only with the outer commit, its failure undoes only itself.
+void TestDatabase::innerTransactionIsPartOfOuter()
+{
+    QFETCH(bool, innerCommits);
+    QFETCH(bool, outerCommits);
+    QFETCH(int, rowsKept);
+    TestEnv env;
+    {
+        Transaction outer(env.sql());
+        env.exec("insert into TablePrice(price) values (1)");
+        {
+            Transaction inner(env.sql());
+            env.exec("insert into TablePrice(price) values (2)");
+            if (innerCommits)
+                inner.commit();
+        }
+        env.exec("insert into TableNemodar(val) values (3)");
+        if (outerCommits)
+            outer.commit();
+    }
+    QCOMPARE(scalar(env.sql(), "select count(*) from TablePrice").toInt(), rowsKept);
+    QCOMPARE(scalar(env.sql(), "select count(*) from TableNemodar").toInt(), outerCommits ? 1 : 0);
+    // The connection is out of every transaction: the next one begins afresh.
+    Transaction next(env.sql());
+    env.exec("insert into TablePrice(price) values (4)");
+    next.commit();
+    QCOMPARE(scalar(env.sql(), "select count(*) from TablePrice").toInt(), rowsKept + 1);
 }
 
 void TestDatabase::likeLiteralMatchesTypedTextOnly_data()

@@ -1,9 +1,16 @@
 #include "admin/backup/backupfiles.h"
 
+#include "admin/backup/generations.h"
+#include "core/solardate.h"
 #include "core/zlibcodec.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 
 #include <QFile>
 #include <QSaveFile>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -107,6 +114,40 @@ bool inflateAll(const QVector<QPair<QString, QString>>& backupToTarget, QString*
         if (!commit(*target, error))
             return false;
     return true;
+}
+
+bool replace(const QString& from, const QString& to)
+{
+    // rename(2) replaces the target in one step.
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// The newest pair of a folder becomes the generation of the day it was made
+// on, before a new newest pair takes its names.
+bool keepNewestAsGeneration(const QDir& folder, const QStringList& names)
+{
+    const QFileInfo first(folder.filePath(names.first()));
+    if (!first.exists())
+        return true;
+    const QString date = solar::text(first.lastModified().date());
+    for (const QString& name : names)
+        if (QFileInfo::exists(folder.filePath(name)) &&
+            !replace(folder.filePath(name), folder.filePath(generations::datedName(name, date))))
+            return false;
+    return true;
+}
+
+void pruneGenerations(const QDir& folder, const QStringList& names)
+{
+    const QStringList files = folder.entryList(QDir::Files);
+    QStringList dates;
+    for (const QString& name : names)
+        dates += generations::datesOf(name, files);
+    const QStringList kept = generations::toKeep(dates);
+    for (const QString& name : names)
+        for (const QString& date : generations::datesOf(name, files))
+            if (!kept.contains(date))
+                QFile::remove(folder.filePath(generations::datedName(name, date)));
 }
 
 } // namespace backupfiles

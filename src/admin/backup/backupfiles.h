@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QPair>
 #include <QString>
 #include <QVector>
@@ -21,5 +22,14 @@ bool inflatesTo(const QString& backup, const QString& original, QString* error);
 // Inflates each backup (first) into its target (second). The targets are
 // replaced only when every backup inflated completely; otherwise none is touched.
 bool inflateAll(const QVector<QPair<QString, QString>>& backupToTarget, QString* error);
+
+// Puts `from` in place of `to` in one step, so the name always holds a whole file.
+bool replace(const QString& from, const QString& to);
+
+// The newest backups of a folder (`names`, the first one leading) become the
+// generation of the day they were made on, before new ones take their names.
+bool keepNewestAsGeneration(const QDir& folder, const QStringList& names);
+// Removes the generations of `names` that are no longer kept.
+void pruneGenerations(const QDir& folder, const QStringList& names);
 
 } // namespace backupfiles

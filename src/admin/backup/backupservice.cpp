@@ -3,6 +3,7 @@
 #include "admin/backup/backupfiles.h"
 #include "admin/backup/drives.h"
 #include "admin/backup/generations.h"
+#include "admin/backup/serverbackup.h"
 #include "app/sharedstate.h"
 #include "core/solardate.h"
 #include "data/database.h"
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cstdio>
 
 namespace {
 
@@ -28,40 +28,6 @@ QString yearLocalName(const QString& fiscalYear)
 QString yearDriveName(const QString& fiscalYear)
 {
     return QStringLiteral("BackupNV_") + fiscalYear + QStringLiteral(".Zip");
-}
-
-// rename(2) replaces the target in one step, so the name always holds a whole file.
-bool replaceFile(const QString& from, const QString& to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
-// The newest pair of a folder becomes the generation of the day it was made
-// on, before a new newest pair takes its names.
-bool keepNewestAsGeneration(const QDir& folder, const QStringList& names)
-{
-    const QFileInfo first(folder.filePath(names.first()));
-    if (!first.exists())
-        return true;
-    const QString date = solar::text(first.lastModified().date());
-    for (const QString& name : names)
-        if (QFileInfo::exists(folder.filePath(name)) &&
-            !replaceFile(folder.filePath(name), folder.filePath(generations::datedName(name, date))))
-            return false;
-    return true;
-}
-
-void pruneGenerations(const QDir& folder, const QStringList& names)
-{
-    const QStringList files = folder.entryList(QDir::Files);
-    QStringList dates;
-    for (const QString& name : names)
-        dates += generations::datesOf(name, files);
-    const QStringList kept = generations::toKeep(dates);
-    for (const QString& name : names)
-        for (const QString& date : generations::datesOf(name, files))
-            if (!kept.contains(date))
-                QFile::remove(folder.filePath(generations::datedName(name, date)));
 }
 
 QString backupName(const QString& newestName, const QString& generation)
@@ -96,9 +62,10 @@ QString BackupService::localFolder() const
     return dataRoot.filePath(QStringLiteral("BackUp"));
 }
 
-QString BackupService::driveYearFile(const QString& driveRoot, const QString& fiscalYear)
+QString BackupService::driveYearFile(const QString& driveRoot, const QString& fiscalYear, bool onServer)
 {
-    return QDir(driveRoot).filePath(yearDriveName(fiscalYear));
+    return QDir(driveRoot).filePath(onServer ? ServerBackup::driveName(fiscalYear)
+                                             : yearDriveName(fiscalYear));
 }
 
 QString BackupService::driveCommonFile(const QString& driveRoot)
@@ -106,11 +73,17 @@ QString BackupService::driveCommonFile(const QString& driveRoot)
     return QDir(driveRoot).filePath(CommonDriveName);
 }
 
-QStringList BackupService::generationsOn(const QString& driveRoot, const QString& fiscalYear)
+QStringList BackupService::generationsOn(const QString& driveRoot, const QString& fiscalYear, bool onServer)
 {
     const QDir drive(driveRoot);
     QStringList found;
-    if (QFileInfo::exists(driveYearFile(driveRoot, fiscalYear)) &&
+    if (onServer) {
+        if (QFileInfo::exists(driveYearFile(driveRoot, fiscalYear, true)))
+            found << QString();
+        return found +
+               generations::datesOf(ServerBackup::driveName(fiscalYear), drive.entryList(QDir::Files));
+    }
+    if (QFileInfo::exists(driveYearFile(driveRoot, fiscalYear, false)) &&
         QFileInfo::exists(driveCommonFile(driveRoot)))
         found << QString();
     const QStringList files = drive.entryList(QDir::Files);
@@ -119,6 +92,11 @@ QStringList BackupService::generationsOn(const QString& driveRoot, const QString
         if (commonDates.contains(date))
             found << date;
     return found;
+}
+
+ServerBackup BackupService::onServer() const
+{
+    return ServerBackup(m_db.server(), m_fiscalYear, localFolder(), m_progress, m_freeSpace);
 }
 
 bool BackupService::failed(const QString& why)
@@ -130,10 +108,21 @@ bool BackupService::failed(const QString& why)
 BackupService::Result BackupService::backup(const QString& driveRoot)
 {
     m_db.close();
+    // On a server the local copy still goes to the data folder of this counter.
+    if (QFileInfo(m_commonDb).isRelative()) {
+        m_error = QStringLiteral("no data folder for the local backup (%1)").arg(m_commonDb);
+        return Result::Failed;
+    }
     const QString local = localFolder();
     if (!datafiles::makePrivateFolder(local)) {
         m_error = QStringLiteral("cannot create %1").arg(local);
         return Result::Failed;
+    }
+    if (m_db.onServer()) {
+        ServerBackup server = onServer();
+        const Result result = server.backup(driveRoot);
+        m_error = server.lastError();
+        return result;
     }
     QList<Piece> pieces = {
         {m_yearDb, dbfile::Kind::Year, yearLocalName(m_fiscalYear), yearDriveName(m_fiscalYear), {}, {}, {}},
@@ -193,12 +182,12 @@ bool BackupService::placeLocally(const QList<Piece>& pieces)
 {
     const QDir local(localFolder());
     const QStringList names = {pieces.at(0).localName, pieces.at(1).localName};
-    if (!keepNewestAsGeneration(local, names))
+    if (!backupfiles::keepNewestAsGeneration(local, names))
         return failed(QStringLiteral("cannot keep the earlier backup in %1").arg(local.path()));
     for (const Piece& piece : pieces)
-        if (!replaceFile(piece.compressed, local.filePath(piece.localName)))
+        if (!backupfiles::replace(piece.compressed, local.filePath(piece.localName)))
             return failed(QStringLiteral("cannot replace %1").arg(local.filePath(piece.localName)));
-    pruneGenerations(local, names);
+    backupfiles::pruneGenerations(local, names);
     return true;
 }
 
@@ -214,7 +203,7 @@ BackupService::Result BackupService::copyToDrive(const QList<Piece>& pieces, con
     }
     if (free < yearSize)
         return Result::NoSpaceForYear;
-    if (!keepNewestAsGeneration(drive, names)) {
+    if (!backupfiles::keepNewestAsGeneration(drive, names)) {
         m_error = QStringLiteral("cannot keep the earlier backup on %1").arg(driveRoot);
         return Result::Failed;
     }
@@ -228,13 +217,19 @@ BackupService::Result BackupService::copyToDrive(const QList<Piece>& pieces, con
             return Result::Failed;
         percent(&piece == &pieces.first() ? 50 : 90);
     }
-    pruneGenerations(drive, names);
+    backupfiles::pruneGenerations(drive, names);
     return Result::Done;
 }
 
 BackupService::Result BackupService::restore(const QString& driveRoot, const QString& generation)
 {
     m_db.close();
+    if (m_db.onServer()) {
+        ServerBackup server = onServer();
+        const Result result = server.restore(driveRoot, generation);
+        m_error = server.lastError();
+        return result;
+    }
     percent(10);
     const QDir drive(driveRoot);
     const QString yearBackup = drive.filePath(backupName(yearDriveName(m_fiscalYear), generation));
@@ -251,7 +246,8 @@ BackupService::Result BackupService::restore(const QString& driveRoot, const QSt
         for (const QString& database : {m_yearDb, m_commonDb})
             QFile::remove(database + QStringLiteral("-journal"));
     }
-    const bool replaced = ready && replaceFile(year, m_yearDb) && replaceFile(common, m_commonDb);
+    const bool replaced =
+        ready && backupfiles::replace(year, m_yearDb) && backupfiles::replace(common, m_commonDb);
     QFile::remove(year);
     QFile::remove(common);
     if (!replaced) {

@@ -5,11 +5,15 @@
 #include <functional>
 
 class Database;
+class ServerBackup;
 struct SharedState;
 
 // Backs up the year and common database files of the logged-in fiscal year as
 // compressed copies, first under "BackUp" in the data folder (always) and then
 // at the root of a chosen drive, and restores both from the drive.
+//
+// On a PostgreSQL server the backup is one dump of the year and the common
+// data instead (see ServerBackup); the steps and the results are the same.
 //
 // A backup copies each file through SQLite under a read lock, so a file is
 // never copied in the middle of another connection's write; the copy must pass
@@ -28,6 +32,8 @@ public:
         // A database could not be read or failed its checks: no backup was replaced.
         Unsound,
         Failed,
+        // Another counter is connected to the shop's server: nothing was restored.
+        InUse,
     };
     // The gauge: `value` of `maximum`, a percentage of the whole operation or
     // the bytes of a copy against the file's size.
@@ -53,12 +59,14 @@ public:
     QString localFolder() const;
     // The backups on a drive that can be restored, newest first: "" for the
     // newest pair when it is there, then the dates of the earlier pairs.
-    static QStringList generationsOn(const QString& driveRoot, const QString& fiscalYear);
-    static QString driveYearFile(const QString& driveRoot, const QString& fiscalYear);
+    // `onServer`: the backups of a shop on a PostgreSQL server.
+    static QStringList generationsOn(const QString& driveRoot, const QString& fiscalYear, bool onServer);
+    static QString driveYearFile(const QString& driveRoot, const QString& fiscalYear, bool onServer);
     static QString driveCommonFile(const QString& driveRoot);
 
 private:
     struct Piece;
+    ServerBackup onServer() const;
     bool takeSnapshots(QList<Piece>& pieces);
     bool compressSnapshots(QList<Piece>& pieces);
     bool placeLocally(const QList<Piece>& pieces);

@@ -27,9 +27,9 @@ QVector<Drive> backupPlaces(const QString& home)
     QVector<Drive> places;
     const QFileInfo homeFolder(home);
     if (!home.isEmpty() && homeFolder.isDir() && homeFolder.isWritable())
-        places.append(
-            {homeFolder.absoluteFilePath(),
-             QStringLiteral("پوشه خانگی (%1)").arg(bidi::leftToRight(QDir::toNativeSeparators(homeFolder.absoluteFilePath())))});
+        places.append({homeFolder.absoluteFilePath(),
+                       QStringLiteral("پوشه خانگی (%1)")
+                           .arg(bidi::leftToRight(QDir::toNativeSeparators(homeFolder.absoluteFilePath())))});
     for (const Drive& volume : volumes)
         if (places.isEmpty() || QFileInfo(volume.root) != homeFolder)
             places.append(volume);

@@ -29,6 +29,8 @@ const QString LocalOnly = QStringLiteral("پشتیبان فقط در پوشه Ba
 const QString Unsound = QStringLiteral("فایل اطلاعات خوانده نشد یا آسیب دیده است و از آن پشتیبان گرفته نشد؛ "
                                        "پشتیبان های قبلی دست نخورده ماندند");
 // The last entry of the drive list: the user picks a folder of their own.
+const QString OthersConnected = QStringLiteral(
+    "باجه های دیگری به پایگاه داده وصل هستند؛ بازیابی انجام نشد. ابتدا برنامه را در همه باجه ها ببندید.");
 const QString OtherFolder = QStringLiteral("پوشه دیگر...");
 
 template <typename T> T* named(T* widget, const char* name)
@@ -150,8 +152,8 @@ void Formbkf::DriveComboBox1Change()
 {
     const QString root = m_drives->currentData().toString();
     m_fileName->setText(root.isEmpty() ? QString()
-                                       : QDir::toNativeSeparators(
-                                             BackupService::driveYearFile(root, m_ctx.state.FiscalYear)));
+                                       : QDir::toNativeSeparators(BackupService::driveYearFile(
+                                             root, m_ctx.state.FiscalYear, m_ctx.db.onServer())));
     fillGenerations();
 }
 
@@ -162,7 +164,8 @@ void Formbkf::fillGenerations()
     const QString root = m_drives->currentData().toString();
     const bool restoring = m_restoreOption->isChecked() && m_restoreOption->isEnabled();
     if (!root.isEmpty() && restoring) {
-        for (const QString& generation : BackupService::generationsOn(root, m_ctx.state.FiscalYear))
+        for (const QString& generation :
+             BackupService::generationsOn(root, m_ctx.state.FiscalYear, m_ctx.db.onServer()))
             m_generations->addItem(generation.isEmpty() ? QStringLiteral("آخرین پشتیبان") : generation,
                                    generation);
     }
@@ -217,6 +220,7 @@ void Formbkf::runBackup(BackupService& service, const QString& driveRoot)
         break;
     case BackupService::Result::BackupMissing:
     case BackupService::Result::Failed:
+    case BackupService::Result::InUse:
         failed(service);
         break;
     }
@@ -235,6 +239,9 @@ void Formbkf::runRestore(BackupService& service, const QString& driveRoot)
         break;
     case BackupService::Result::BackupMissing:
         m_ctx.messages.show(QStringLiteral("فایل پشتیبان پیدا نشد"), Messages::Icon::Warning);
+        break;
+    case BackupService::Result::InUse:
+        m_ctx.messages.show(OthersConnected, Messages::Icon::Warning);
         break;
     case BackupService::Result::NoSpaceForYear:
     case BackupService::Result::NoSpaceForCommon:
