@@ -2,7 +2,7 @@
 #include "admin/backup/backupservice.h"
 #include "admin/backup/formbkf.h"
 #include "admin/backup/serverbackup.h"
-#include "data/dataroot.h"
+#include "app/login/opendatabase.h"
 #include "data/sql.h"
 #include "testenv.h"
 #include "testfiles.h"
@@ -62,10 +62,12 @@ struct ServerShop
         openYear("1403");
     }
 
+    // Opened as the login opens a year, so the backup finds its folder as it does for staff.
     void openYear(const QString& year)
     {
-        env.openYear(year);
-        env.state.CommonDbPath = commonDbPath(env.dir.path());
+        env.state.FiscalYear = year;
+        if (!opendatabase(env.ctx, env.dir.path(), year))
+            throw std::runtime_error("cannot open the year on the test server");
     }
 
     BackupService::Result backup()
@@ -150,7 +152,7 @@ void TestServerBackup::restoreGivesBackTheBackedUpRows()
     ServerShop shop;
     const QString backedUp = shop.content();
     QCOMPARE(shop.backup(), BackupService::Result::Done);
-    const QString local = QDir(dataRootOf(shop.env.state.CommonDbPath)).filePath("BackUp/1403.pgdump");
+    const QString local = QDir(shop.env.dir.path()).filePath("BackUp/1403.pgdump");
     QVERIFY(QFileInfo(local).isFile());
     QCOMPARE(QFileInfo(local).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
     QCOMPARE(BackupService::generationsOn(shop.drive.path(), "1403", true), QStringList{QString()});

@@ -58,12 +58,14 @@ void carryYearIntoJournal(AppContext& ctx)
     }
 }
 
-bool openYearOnServer(AppContext& ctx, const QString& fiscalYear)
+// On a server the data folder still holds this counter's log and its local
+// backups, found beside where the common file would be.
+bool openYearOnServer(AppContext& ctx, const QString& dataRoot, const QString& fiscalYear)
 {
     QString error;
     if (!ctx.db.openYearOnServer(fiscalYear, &error))
         return reportUnreachable(ctx, error);
-    ctx.state.CommonDbPath = ctx.db.commonPath();
+    ctx.state.CommonDbPath = commonDbPath(dataRoot);
     ctx.state.YearDbPath = ctx.db.yearPath();
     ctx.state.TemplateDbPath.clear();
     carryYearIntoJournal(ctx);
@@ -86,7 +88,7 @@ bool yearExists(AppContext& ctx, const QString& dataRoot, const QString& fiscalY
 bool opendatabase(AppContext& ctx, const QString& dataRoot, const QString& fiscalYear)
 {
     if (ctx.db.onServer())
-        return openYearOnServer(ctx, fiscalYear);
+        return openYearOnServer(ctx, dataRoot, fiscalYear);
     ctx.db.close();
     ctx.state.CommonDbPath = commonDbPath(dataRoot);
     ctx.state.YearDbPath = yearDbPath(dataRoot, fiscalYear);
@@ -114,7 +116,7 @@ bool openCommonDatabase(AppContext& ctx, const QString& dataRoot)
         QString error;
         if (!ctx.db.openCommonOnServer(&error))
             return reportUnreachable(ctx, error);
-        ctx.state.CommonDbPath = ctx.db.commonPath();
+        ctx.state.CommonDbPath = commonDbPath(dataRoot);
         ctx.state.YearDbPath.clear();
         ctx.state.TemplateDbPath.clear();
         return true;
