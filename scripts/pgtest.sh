@@ -16,6 +16,9 @@ as_owner() {
 
 case "$action" in
 start)
+  # A system image unpacked by root may leave "/" closed to every other user;
+  # the server's own user then cannot even reach its programs.
+  if [ "$(id -u)" -eq 0 ] && ! runuser -u postgres -- test -x "$bin/initdb"; then chmod o+x /; fi
   mkdir -p "$dir"
   dir=$(cd "$dir" && pwd)
   [ "$(id -u)" -eq 0 ] && chown postgres: "$dir"
