@@ -82,9 +82,11 @@ namespace {
 // is a savepoint of the outer one: its commit keeps its work for the outer
 // one to commit or roll back, so a step that is a transaction of its own can
 // also be part of a larger one.
+// Per thread: a connection lives in the thread that made it, and the modem
+// worker and the racing counters write from threads of their own.
 QHash<QString, int>& openTransactions()
 {
-    static QHash<QString, int> depth;
+    thread_local QHash<QString, int> depth;
     return depth;
 }
 
