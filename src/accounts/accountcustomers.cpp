@@ -121,14 +121,21 @@ QString AccountCustomers::edit(const QString& id, const QString& openedName, con
     const Fields fields = trimmed(typed);
     if (const QString refused = refusal(fields, fields.name != openedName.trimmed(), id); !refused.isEmpty())
         return refused;
-    Transaction tx(m_db);
-    runSql(
-        m_db,
-        QStringLiteral("update TableTamirkar set name=:name, phone1=:phone1, phone2=:phone2 where id=:id"),
-        {{"name", fields.name}, {"phone1", fields.phone1}, {"phone2", fields.phone2}, {"id", id.trimmed()}});
-    runSql(m_db, QStringLiteral("update TableTamirat set tamirkar_name=:name where tamirkar_id=:id"),
-           {{"name", fields.name}, {"id", id.trimmed()}});
-    tx.commit();
+    retryOnConflict(m_db, [&] {
+        Transaction tx(m_db);
+        // The jobs before the customer's row, in the order every money step
+        // takes its job and then the wallet, so the two never wait on each other.
+        runSql(m_db, QStringLiteral("update TableTamirat set tamirkar_name=:name where tamirkar_id=:id"),
+               {{"name", fields.name}, {"id", id.trimmed()}});
+        runSql(m_db,
+               QStringLiteral(
+                   "update TableTamirkar set name=:name, phone1=:phone1, phone2=:phone2 where id=:id"),
+               {{"name", fields.name},
+                {"phone1", fields.phone1},
+                {"phone2", fields.phone2},
+                {"id", id.trimmed()}});
+        tx.commit();
+    });
     return QString();
 }
 
@@ -177,17 +184,20 @@ QString AccountCustomers::serverYearRefusal(const QVariantMap& customer) const
 
 QString AccountCustomers::remove(const QString& id, const QString& name) const
 {
-    // Checked inside the transaction, so no payment lands between the check and the deletion.
-    Transaction tx(m_db);
-    const auto balance = wallet::balance(m_db, id);
-    if (!balance)
-        return QString();
-    if (*balance != 0)
-        return kHasMoney;
-    if (const QString refused = yearRefusal(id, name); !refused.isEmpty())
-        return refused;
-    journal::append(m_db, {journal::Kind::AccountDeleted, -1, QString(), id, 0, 0, 0, 0});
-    runSql(m_db, QStringLiteral("delete from TableTamirkar where id=:p1"), {{"p1", id.trimmed()}});
-    tx.commit();
-    return QString();
+    QString refused;
+    retryOnConflict(m_db, [&] {
+        // Checked under the wallet's lock, so no payment or return moves money
+        // into it between the check and the deletion.
+        Transaction tx(m_db);
+        const auto balance = wallet::lockedBalance(m_db, id);
+        if (!balance)
+            return;
+        refused = *balance != 0 ? kHasMoney : yearRefusal(id, name);
+        if (!refused.isEmpty())
+            return;
+        journal::append(m_db, {journal::Kind::AccountDeleted, -1, QString(), id, 0, 0, 0, 0});
+        runSql(m_db, QStringLiteral("delete from TableTamirkar where id=:p1"), {{"p1", id.trimmed()}});
+        tx.commit();
+    });
+    return refused;
 }

@@ -172,24 +172,43 @@ QVector<Movement> between(const QSqlDatabase& db, qint64 fromKey, qint64 toKey)
                               {{"p1", fromKey}, {"p2", toKey}, {"opening", int(Kind::Opening)}}));
 }
 
+namespace {
+
+// Counters opening a year the journal does not know yet take turns under this lock.
+constexpr qint64 kCarryYearLock = 0x4e5259;
+
+bool yearCarried(const QSqlDatabase& db, const QString& year)
+{
+    return scalar(
+               db,
+               QStringLiteral("select 1 from TableRooznameh where fiscal_year=:y and id_tamirat is not null"),
+               {{"y", year}})
+        .isValid();
+}
+
+} // namespace
+
 void carryYear(const QSqlDatabase& db)
 {
     const QString year = fiscalYear(db);
-    if (scalar(db,
-               QStringLiteral("select 1 from TableRooznameh where fiscal_year=:y and id_tamirat is not null"),
-               {{"y", year}})
-            .isValid())
+    if (yearCarried(db, year))
         return;
-    Transaction tx(db);
-    QSqlQuery paid =
-        runSql(db, QStringLiteral("select id_tamirat, sum(price) as paid from TablePrice"
-                                  " group by id_tamirat having sum(price)<>0 order by id_tamirat"));
-    while (paid.next()) {
-        const qint64 sum = columnInt(paid, QStringLiteral("paid"));
-        append(db, {Kind::Opening, -1, columnText(paid, QStringLiteral("id_tamirat")), QString(), sum, sum, 0,
-                    std::nullopt});
-    }
-    tx.commit();
+    retryOnConflict(db, [&] {
+        Transaction tx(db);
+        // Asked again in turn: two counters opening the new year at once carry it once.
+        sqldialect::lockUntilCommit(db, kCarryYearLock);
+        if (yearCarried(db, year))
+            return;
+        QSqlQuery paid =
+            runSql(db, QStringLiteral("select id_tamirat, sum(price) as paid from TablePrice"
+                                      " group by id_tamirat having sum(price)<>0 order by id_tamirat"));
+        while (paid.next()) {
+            const qint64 sum = columnInt(paid, QStringLiteral("paid"));
+            append(db, {Kind::Opening, -1, columnText(paid, QStringLiteral("id_tamirat")), QString(), sum,
+                        sum, 0, std::nullopt});
+        }
+        tx.commit();
+    });
 }
 
 } // namespace journal

@@ -99,55 +99,71 @@ std::optional<Refusal> Ledger::add(const SharedState& state, const QString& amou
         state.EditMode == 1 ? amountText.trimmed() : QLatin1Char('-') + amountText.trimmed();
     const QString accountId = state.SelectedAccountId.trimmed();
 
-    Transaction tx(m_db);
-    settlement::lockJob(m_db, state.SelectedId);
-    runSql(m_db,
-           QStringLiteral(
-               "insert into TablePrice(typeprice, id_tamirat, tamirkar_id, ddate, dd, price, st_price)"
-               " values (:kind, :job, :account, :date, :key, :price, :shown)"),
-           {{"kind", state.PaymentKind},
-            {"job", state.SelectedId.trimmed()},
-            {"account", accountId.isEmpty() ? QVariant() : QVariant(accountId)},
-            {"date", date},
-            {"key", *solar::dateKey(date)},
-            {"price", amount},
-            {"shown", shown}});
-    calcu(m_db, state.SelectedId);
-    // The wallet is read again inside the transaction: a balance lowered
-    // elsewhere since the window read it must not go below zero.
-    const bool fromWallet = state.PaymentKind == FromWallet;
-    if (fromWallet && wallet::adjust(m_db, accountId, -amount) != wallet::Outcome::Done)
-        return Refusal{kAboveWallet, Refusal::Field::Amount};
-    journal::append(m_db, {journal::Kind::PaymentBooked, state.PaymentKind, state.SelectedId, accountId,
-                           amount, amount, fromWallet ? -amount : 0, std::nullopt});
-    tx.commit();
-    return std::nullopt;
+    std::optional<Refusal> refusal;
+    retryOnConflict(m_db, [&] {
+        Transaction tx(m_db);
+        // What is owed is read again under the job's lock: another counter may
+        // have booked on the job, or a return cleared it, since the window read it.
+        const qint64 price = settlement::lockJob(m_db, state.SelectedId);
+        if (amount > price - paidSum(state.SelectedId)) {
+            refusal = Refusal{kAboveOwed, Refusal::Field::Amount};
+            return;
+        }
+        runSql(m_db,
+               QStringLiteral(
+                   "insert into TablePrice(typeprice, id_tamirat, tamirkar_id, ddate, dd, price, st_price)"
+                   " values (:kind, :job, :account, :date, :key, :price, :shown)"),
+               {{"kind", state.PaymentKind},
+                {"job", state.SelectedId.trimmed()},
+                {"account", accountId.isEmpty() ? QVariant() : QVariant(accountId)},
+                {"date", date},
+                {"key", *solar::dateKey(date)},
+                {"price", amount},
+                {"shown", shown}});
+        calcu(m_db, state.SelectedId);
+        // The wallet is read again inside the transaction: a balance lowered
+        // elsewhere since the window read it must not go below zero.
+        const bool fromWallet = state.PaymentKind == FromWallet;
+        if (fromWallet && wallet::adjust(m_db, accountId, -amount) != wallet::Outcome::Done) {
+            refusal = Refusal{kAboveWallet, Refusal::Field::Amount};
+            return;
+        }
+        journal::append(m_db, {journal::Kind::PaymentBooked, state.PaymentKind, state.SelectedId, accountId,
+                               amount, amount, fromWallet ? -amount : 0, std::nullopt});
+        tx.commit();
+    });
+    return refusal;
 }
 
 void Ledger::remove(const SharedState& state, const QString& paymentId) const
 {
-    Transaction tx(m_db);
-    settlement::lockJob(m_db, state.SelectedId);
-    QSqlQuery row =
-        runSql(m_db, QStringLiteral("select typeprice, price, tamirkar_id from Tableprice where ID=:p1"),
-               {{"p1", paymentId.trimmed()}});
-    if (!row.next())
-        return;
-    const int kind = int(columnInt(row, QStringLiteral("typeprice")));
-    const qint64 price = columnInt(row, QStringLiteral("price"));
-    // A row of an older version may not name its customer; the job's is the best guess then.
-    QString accountId = columnText(row, QStringLiteral("tamirkar_id"));
-    if (accountId.isEmpty())
-        accountId = state.SelectedAccountId.trimmed();
-    row.finish();
-    runSql(m_db, QStringLiteral("delete from Tableprice where ID=:p1"), {{"p1", paymentId.trimmed()}});
-    // A customer who no longer exists has no wallet to take the money back; the deletion stands.
-    const bool walletBack =
-        kind == FromWallet && wallet::adjust(m_db, accountId, price) == wallet::Outcome::Done;
-    calcu(m_db, state.SelectedId);
-    journal::append(m_db, {journal::Kind::PaymentDeleted, kind, state.SelectedId, accountId, price, -price,
-                           walletBack ? price : 0, std::nullopt});
-    tx.commit();
+    retryOnConflict(m_db, [&] {
+        Transaction tx(m_db);
+        settlement::lockJob(m_db, state.SelectedId);
+        // Only a row of the job just locked: another job's row would change a sum nobody holds.
+        const QVariantMap paymentOfJob{{"p1", paymentId.trimmed()}, {"job", state.SelectedId.trimmed()}};
+        QSqlQuery row = runSql(m_db,
+                               QStringLiteral("select typeprice, price, tamirkar_id from Tableprice"
+                                              " where ID=:p1 and id_tamirat=:job"),
+                               paymentOfJob);
+        if (!row.next())
+            return;
+        const int kind = int(columnInt(row, QStringLiteral("typeprice")));
+        const qint64 price = columnInt(row, QStringLiteral("price"));
+        // A row of an older version may not name its customer; the job's is the best guess then.
+        QString accountId = columnText(row, QStringLiteral("tamirkar_id"));
+        if (accountId.isEmpty())
+            accountId = state.SelectedAccountId.trimmed();
+        row.finish();
+        runSql(m_db, QStringLiteral("delete from Tableprice where ID=:p1 and id_tamirat=:job"), paymentOfJob);
+        // A customer who no longer exists has no wallet to take the money back; the deletion stands.
+        const bool walletBack =
+            kind == FromWallet && wallet::adjust(m_db, accountId, price) == wallet::Outcome::Done;
+        calcu(m_db, state.SelectedId);
+        journal::append(m_db, {journal::Kind::PaymentDeleted, kind, state.SelectedId, accountId, price,
+                               -price, walletBack ? price : 0, std::nullopt});
+        tx.commit();
+    });
 }
 
 } // namespace payments

@@ -44,11 +44,16 @@ std::optional<qint64> balance(const QSqlDatabase& db, const QString& accountId)
     return readBalance(db, accountId, QString());
 }
 
+std::optional<qint64> lockedBalance(const QSqlDatabase& db, const QString& accountId)
+{
+    return readBalance(db, accountId, sqldialect::forUpdate(db));
+}
+
 Outcome adjust(const QSqlDatabase& db, const QString& accountId, qint64 delta)
 {
     // The wallet row stays this step's own until it commits, so another
     // counter's booking on the same wallet waits and then reads the new balance.
-    const auto current = readBalance(db, accountId, sqldialect::forUpdate(db));
+    const auto current = lockedBalance(db, accountId);
     if (!current)
         return Outcome::NoAccount;
     const qint64 next = *current + delta;
@@ -72,15 +77,18 @@ Outcome raiseOrLower(const QSqlDatabase& db, const QString& accountId, const QSt
     const auto amount = amountOf(amountText);
     if (!amount)
         return Outcome::NotWholeNumber;
-    Transaction tx(db);
-    const Outcome outcome = adjust(db, accountId, sign * *amount);
-    if (outcome != Outcome::Done)
-        return outcome;
-    // Rewriting a balance unchanged moves no money, so it leaves no journal row.
-    if (*amount != 0)
-        journal::append(db, {sign > 0 ? journal::Kind::WalletRaised : journal::Kind::WalletLowered, -1,
-                             QString(), accountId, *amount, 0, sign * *amount, std::nullopt});
-    tx.commit();
+    Outcome outcome = Outcome::Done;
+    retryOnConflict(db, [&] {
+        Transaction tx(db);
+        outcome = adjust(db, accountId, sign * *amount);
+        if (outcome != Outcome::Done)
+            return;
+        // Rewriting a balance unchanged moves no money, so it leaves no journal row.
+        if (*amount != 0)
+            journal::append(db, {sign > 0 ? journal::Kind::WalletRaised : journal::Kind::WalletLowered, -1,
+                                 QString(), accountId, *amount, 0, sign * *amount, std::nullopt});
+        tx.commit();
+    });
     return outcome;
 }
 

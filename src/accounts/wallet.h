@@ -19,6 +19,10 @@ QString message(Outcome outcome);
 // empty id: a walk-in job). An empty `amount` reads as 0.
 std::optional<qint64> balance(const QSqlDatabase& db, const QString& accountId);
 
+// The balance as balance() reads it, the wallet's row then being this
+// transaction's own until it ends, so no other counter moves it meanwhile.
+std::optional<qint64> lockedBalance(const QSqlDatabase& db, const QString& accountId);
+
 // Moves the balance by `delta` inside the caller's transaction, reading it
 // afresh so that a copy held by a screen never overwrites a newer balance.
 // Writes nothing and answers BelowZero when the result would be negative.

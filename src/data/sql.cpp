@@ -8,10 +8,17 @@ namespace {
 
 [[noreturn]] void fail(const QSqlQuery& query, const QString& sql)
 {
-    throw DbError(query.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']'));
+    throw DbError(query.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']'),
+                  query.lastError().nativeErrorCode());
 }
 
 } // namespace
+
+bool DbError::isConflict() const
+{
+    // PostgreSQL's "deadlock_detected" and "serialization_failure".
+    return m_sqlState == QLatin1String("40P01") || m_sqlState == QLatin1String("40001");
+}
 
 QSqlQuery runSql(const QSqlDatabase& db, const QString& sql, const QVariantMap& params)
 {
@@ -135,8 +142,25 @@ void Transaction::commit()
         return;
     }
     if (!m_db.commit()) {
-        const QString error = m_db.lastError().text();
+        const QSqlError error = m_db.lastError();
         m_db.rollback();
-        throw DbError(error);
+        throw DbError(error.text(), error.nativeErrorCode());
+    }
+}
+
+void retryOnConflict(const QSqlDatabase& db, const std::function<void()>& step)
+{
+    // Each attempt waits on the other counter's locks, so a few are enough.
+    constexpr int kAttempts = 4;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            step();
+            return;
+        } catch (const DbError& error) {
+            if (!error.isConflict() || attempt == kAttempts ||
+                openTransactions().value(db.connectionName()) > 0)
+                throw;
+            qInfo("another counter's step came first; starting again: %s", error.what());
+        }
     }
 }

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 #include <stdexcept>
 
 // A database statement that failed. Callers that write several rows catch it
@@ -11,7 +12,16 @@
 class DbError : public std::runtime_error
 {
 public:
-    explicit DbError(const QString& what) : std::runtime_error(what.toStdString()) {}
+    explicit DbError(const QString& what, const QString& sqlState = QString())
+        : std::runtime_error(what.toStdString()), m_sqlState(sqlState)
+    {}
+    // True when the server gave the step up to let another counter's step go
+    // on (a deadlock or a serialization failure): nothing of it was kept, and
+    // the same step run again from its start may well succeed.
+    bool isConflict() const;
+
+private:
+    QString m_sqlState;
 };
 
 // Prepares `sql`, binds each named parameter (":p1" → value) and runs it.
@@ -38,6 +48,12 @@ QVariant idOf(const QString& text);
 
 // Escapes LIKE wildcards so typed text matches as it stands; use with ESCAPE '\'.
 QString likeLiteral(const QString& typed);
+
+// Runs `step`, a step that opens its own Transaction, once more (a few times
+// at most) when the server gave it up in a conflict with another counter.
+// Inside another transaction the conflict is left to the outer step, which
+// alone can start again. Throws the step's DbError otherwise.
+void retryOnConflict(const QSqlDatabase& db, const std::function<void()>& step);
 
 // One unit of work over both database files: commits together or not at all.
 // Rolls back in the destructor unless commit() was called.

@@ -38,10 +38,12 @@ void DeliveryDialog::prepare(const Job& job)
 void DeliveryDialog::save()
 {
     const SharedState& state = m_ctx.state;
-    const DeliveredJob job{state.SelectedId, state.SelectedAccountId, state.JobPrice, state.JobPaidSum};
+    DeliveredJob job{state.SelectedId, state.SelectedAccountId, state.JobPrice, state.JobPaidSum};
     const DeliveryInput input{m_amount->text(), m_date->text(), m_description->toPlainText()};
     const DeliveryService service(m_ctx.db.handle());
-    if (refused(service.check(job, input)) || !written([&] { service.save(job, input); }))
+    std::optional<stepchecks::Refusal> refusal;
+    if (refused(service.check(job, input)) || !written([&] { refusal = service.save(job, input); }) ||
+        refused(refusal))
         return;
     if (DeliveryService::belongsInPayments(job, input))
         m_ctx.messages.show(jobmsg::kUsePayments, Messages::Icon::Information);

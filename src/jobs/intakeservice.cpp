@@ -56,43 +56,46 @@ void IntakeService::save(const IntakeInput& input)
 {
     const QSqlDatabase db = m_ctx.db.handle();
     SharedState& state = m_ctx.state;
-    Transaction tx(db);
-    const qint64 code = state.EditMode == 1 ? newJobCode(db, input) : input.code.trimmed().toLongLong();
-    const QVariantMap values = {
-        {QStringLiteral("code"), code},
-        {QStringLiteral("old_code"), input.oldCode.trimmed()},
-        {QStringLiteral("devicename"), input.deviceName.trimmed()},
-        {QStringLiteral("customer"), input.customer.trimmed()},
-        {QStringLiteral("tamirkar_id"), JobsRepository(db).accountIdByName(input.accountName)},
-        {QStringLiteral("tamirkar_name"), input.accountName.trimmed()},
-        {QStringLiteral("phone"), input.phone.trimmed()},
-        {QStringLiteral("date_daryaft"), input.dateReceived.trimmed()},
-        {QStringLiteral("dd"), stepchecks::dateKey(input.dateReceived)},
-        {QStringLiteral("descr_kharabi"), input.fault.trimmed()},
-    };
+    qint64 code = 0;
     QString newId;
-    if (state.EditMode == 1) {
-        QVariantMap row = values;
-        row.insert(QStringLiteral("status"), jobstatus::kReceived);
-        newId = QString::number(insertReturningId(
-            db,
-            QStringLiteral("insert into TableTamirat(code, old_code, devicename, customer, tamirkar_id,"
-                           " tamirkar_name, phone, date_daryaft, dd, descr_kharabi, status)"
-                           " values (:code, :old_code, :devicename, :customer, :tamirkar_id,"
-                           " :tamirkar_name, :phone, :date_daryaft, :dd, :descr_kharabi, :status)"),
-            row));
-    } else {
-        QVariantMap row = values;
-        row.insert(QStringLiteral("id"), state.SelectedId.trimmed());
-        runSql(
-            db,
-            QStringLiteral("update TableTamirat set code=:code, old_code=:old_code, devicename=:devicename,"
-                           " customer=:customer, tamirkar_id=:tamirkar_id, tamirkar_name=:tamirkar_name,"
-                           " phone=:phone, date_daryaft=:date_daryaft, descr_kharabi=:descr_kharabi, dd=:dd"
-                           " where id=:id"),
-            row);
-    }
-    tx.commit();
+    retryOnConflict(db, [&] {
+        Transaction tx(db);
+        code = state.EditMode == 1 ? newJobCode(db, input) : input.code.trimmed().toLongLong();
+        const QVariantMap values = {
+            {QStringLiteral("code"), code},
+            {QStringLiteral("old_code"), input.oldCode.trimmed()},
+            {QStringLiteral("devicename"), input.deviceName.trimmed()},
+            {QStringLiteral("customer"), input.customer.trimmed()},
+            {QStringLiteral("tamirkar_id"), JobsRepository(db).accountIdByName(input.accountName)},
+            {QStringLiteral("tamirkar_name"), input.accountName.trimmed()},
+            {QStringLiteral("phone"), input.phone.trimmed()},
+            {QStringLiteral("date_daryaft"), input.dateReceived.trimmed()},
+            {QStringLiteral("dd"), stepchecks::dateKey(input.dateReceived)},
+            {QStringLiteral("descr_kharabi"), input.fault.trimmed()},
+        };
+        if (state.EditMode == 1) {
+            QVariantMap row = values;
+            row.insert(QStringLiteral("status"), jobstatus::kReceived);
+            newId = QString::number(insertReturningId(
+                db,
+                QStringLiteral("insert into TableTamirat(code, old_code, devicename, customer, tamirkar_id,"
+                               " tamirkar_name, phone, date_daryaft, dd, descr_kharabi, status)"
+                               " values (:code, :old_code, :devicename, :customer, :tamirkar_id,"
+                               " :tamirkar_name, :phone, :date_daryaft, :dd, :descr_kharabi, :status)"),
+                row));
+        } else {
+            QVariantMap row = values;
+            row.insert(QStringLiteral("id"), state.SelectedId.trimmed());
+            runSql(db,
+                   QStringLiteral(
+                       "update TableTamirat set code=:code, old_code=:old_code, devicename=:devicename,"
+                       " customer=:customer, tamirkar_id=:tamirkar_id, tamirkar_name=:tamirkar_name,"
+                       " phone=:phone, date_daryaft=:date_daryaft, descr_kharabi=:descr_kharabi, dd=:dd"
+                       " where id=:id"),
+                   row);
+        }
+        tx.commit();
+    });
     // A new job is the one worked on now: its ticket is printed from here.
     if (!newId.isEmpty())
         state.SelectedId = newId;

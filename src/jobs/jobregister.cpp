@@ -631,16 +631,15 @@ void JobRegister::deleteJob()
         return;
     m_ctx.state.SelectedId = job.id;
     const JobsRepository repository(m_ctx.db.handle());
-    bool hasPayments = true;
-    if (!readFor([&] { hasPayments = repository.hasPayments(job.id); }))
+    bool deleted = false;
+    const int recNo = currentRecNo();
+    if (!guarded(m_ctx.messages, jobmsg::kDeleteFailed, [&] { deleted = repository.deleteJob(job.id); }))
         return;
-    if (hasPayments) {
+    if (!deleted) {
         m_ctx.messages.show(jobmsg::kDeletePaymentsFirst, Messages::Icon::None);
         return;
     }
-    m_ctx.state.SavedRecNo = currentRecNo();
-    if (!guarded(m_ctx.messages, jobmsg::kDeleteFailed, [&] { repository.deleteJob(job.id); }))
-        return;
+    m_ctx.state.SavedRecNo = recNo;
     ViewTT();
     restoreCursor();
 }

@@ -1,5 +1,6 @@
 #include "jobs/jobsrepository.h"
 
+#include "accounts/settlement.h"
 #include "core/searchtext.h"
 #include "data/searchsql.h"
 #include "data/sql.h"
@@ -53,10 +54,21 @@ bool JobsRepository::hasPayments(const QString& jobId) const
         .isValid();
 }
 
-void JobsRepository::deleteJob(const QString& jobId) const
+bool JobsRepository::deleteJob(const QString& jobId) const
 {
-    runSql(m_db, QStringLiteral("delete from TableTamirat where id=:p1"),
-           {{QStringLiteral("p1"), jobId.trimmed()}});
+    bool deleted = false;
+    retryOnConflict(m_db, [&] {
+        Transaction tx(m_db);
+        // Asked under the job's lock: a payment booked at another counter meanwhile keeps the job.
+        settlement::lockJob(m_db, jobId);
+        if (hasPayments(jobId))
+            return;
+        runSql(m_db, QStringLiteral("delete from TableTamirat where id=:p1"),
+               {{QStringLiteral("p1"), jobId.trimmed()}});
+        tx.commit();
+        deleted = true;
+    });
+    return deleted;
 }
 
 QStringList JobsRepository::accountNames() const

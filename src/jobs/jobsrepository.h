@@ -22,8 +22,9 @@ public:
     QString customerByPhone(const QString& phone) const;
     qint64 paidSum(const QString& jobId) const;
     bool hasPayments(const QString& jobId) const;
-    // Removes the one job row; its payment rows must be gone already.
-    void deleteJob(const QString& jobId) const;
+    // Removes the one job row unless it has payment rows: false then, and
+    // nothing removed. Throws DbError.
+    bool deleteJob(const QString& jobId) const;
 
     // Account customers, by name.
     QStringList accountNames() const;

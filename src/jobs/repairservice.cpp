@@ -25,19 +25,22 @@ std::optional<stepchecks::Refusal> RepairService::check(const RepairInput& input
 
 void RepairService::save(const QString& jobId, const RepairInput& input) const
 {
-    Transaction tx(m_db);
-    runSql(m_db,
-           QStringLiteral("update TableTamirat set hazineh=:hazineh, st_hazineh=:st_hazineh, st_mandeh='0',"
-                          " price=:price, st_price=:st_price, date_bargasht='', db=0, date_tamir=:date_tamir,"
-                          " dt=:dt, descr_tamir=:descr_tamir where id=:id"),
-           {{QStringLiteral("hazineh"), stepchecks::amount(input.cost)},
-            {QStringLiteral("st_hazineh"), input.cost.trimmed()},
-            {QStringLiteral("price"), stepchecks::amount(input.fee)},
-            {QStringLiteral("st_price"), input.fee.trimmed()},
-            {QStringLiteral("date_tamir"), input.dateRepaired.trimmed()},
-            {QStringLiteral("dt"), stepchecks::dateKey(input.dateRepaired)},
-            {QStringLiteral("descr_tamir"), input.description.trimmed()},
-            {QStringLiteral("id"), jobId.trimmed()}});
-    calcu(m_db, jobId);
-    tx.commit();
+    retryOnConflict(m_db, [&] {
+        Transaction tx(m_db);
+        runSql(m_db,
+               QStringLiteral(
+                   "update TableTamirat set hazineh=:hazineh, st_hazineh=:st_hazineh, st_mandeh='0',"
+                   " price=:price, st_price=:st_price, date_bargasht='', db=0, date_tamir=:date_tamir,"
+                   " dt=:dt, descr_tamir=:descr_tamir where id=:id"),
+               {{QStringLiteral("hazineh"), stepchecks::amount(input.cost)},
+                {QStringLiteral("st_hazineh"), input.cost.trimmed()},
+                {QStringLiteral("price"), stepchecks::amount(input.fee)},
+                {QStringLiteral("st_price"), input.fee.trimmed()},
+                {QStringLiteral("date_tamir"), input.dateRepaired.trimmed()},
+                {QStringLiteral("dt"), stepchecks::dateKey(input.dateRepaired)},
+                {QStringLiteral("descr_tamir"), input.description.trimmed()},
+                {QStringLiteral("id"), jobId.trimmed()}});
+        calcu(m_db, jobId);
+        tx.commit();
+    });
 }

@@ -43,30 +43,33 @@ void ReturnService::journalRemovedRows(const QString& jobId) const
 void ReturnService::save(const QString& jobId, const ReturnInput& input, const WalletCredit& credit) const
 {
     const QString id = jobId.trimmed();
-    Transaction tx(m_db);
-    settlement::lockJob(m_db, id);
-    // Checked again here: a discount was never money, so it can never become wallet money.
-    if (credit.amount > payments::Ledger(m_db).refundableSum(id))
-        throw DbError(
-            QStringLiteral("transfer of %1 above what was paid on job %2").arg(credit.amount).arg(id));
-    // The transfer dialog found the account; one removed since cannot take the money.
-    if (credit.amount > 0) {
-        if (wallet::adjust(m_db, credit.accountId, credit.amount) != wallet::Outcome::Done)
-            throw DbError(QStringLiteral("no account customer %1 to credit").arg(credit.accountId));
-        journal::append(m_db, {journal::Kind::ReturnTransfer, -1, id, credit.accountId, credit.amount, 0,
-                               credit.amount, std::nullopt});
-    }
-    journalRemovedRows(id);
-    runSql(m_db, QStringLiteral("delete from TablePrice where id_tamirat=:p1"), {{QStringLiteral("p1"), id}});
-    runSql(
-        m_db,
-        QStringLiteral("update TableTamirat set date_tamir='', dt=0, st_mandeh='0', mandeh=0, price=0,"
-                       " st_price='0', date_bargasht=:date_bargasht, db=:db, descr_bargasht=:descr_bargasht,"
-                       " status=:status where id=:id"),
-        {{QStringLiteral("date_bargasht"), input.dateReturned.trimmed()},
-         {QStringLiteral("db"), stepchecks::dateKey(input.dateReturned)},
-         {QStringLiteral("descr_bargasht"), input.reason.trimmed()},
-         {QStringLiteral("status"), jobstatus::kUnrepairable},
-         {QStringLiteral("id"), id}});
-    tx.commit();
+    retryOnConflict(m_db, [&] {
+        Transaction tx(m_db);
+        settlement::lockJob(m_db, id);
+        // Checked again here: a discount was never money, so it can never become wallet money.
+        if (credit.amount > payments::Ledger(m_db).refundableSum(id))
+            throw DbError(
+                QStringLiteral("transfer of %1 above what was paid on job %2").arg(credit.amount).arg(id));
+        // The transfer dialog found the account; one removed since cannot take the money.
+        if (credit.amount > 0) {
+            if (wallet::adjust(m_db, credit.accountId, credit.amount) != wallet::Outcome::Done)
+                throw DbError(QStringLiteral("no account customer %1 to credit").arg(credit.accountId));
+            journal::append(m_db, {journal::Kind::ReturnTransfer, -1, id, credit.accountId, credit.amount, 0,
+                                   credit.amount, std::nullopt});
+        }
+        journalRemovedRows(id);
+        runSql(m_db, QStringLiteral("delete from TablePrice where id_tamirat=:p1"),
+               {{QStringLiteral("p1"), id}});
+        runSql(m_db,
+               QStringLiteral(
+                   "update TableTamirat set date_tamir='', dt=0, st_mandeh='0', mandeh=0, price=0,"
+                   " st_price='0', date_bargasht=:date_bargasht, db=:db, descr_bargasht=:descr_bargasht,"
+                   " status=:status where id=:id"),
+               {{QStringLiteral("date_bargasht"), input.dateReturned.trimmed()},
+                {QStringLiteral("db"), stepchecks::dateKey(input.dateReturned)},
+                {QStringLiteral("descr_bargasht"), input.reason.trimmed()},
+                {QStringLiteral("status"), jobstatus::kUnrepairable},
+                {QStringLiteral("id"), id}});
+        tx.commit();
+    });
 }

@@ -96,10 +96,12 @@ struct Shop
         case Op::Return:
             ReturnService(env.sql()).save(job, {"1403/08/18", "قطعه نبود"}, {account, 25000});
             break;
-        case Op::Deliver:
+        case Op::Deliver: {
             env.exec("delete from TablePrice");
-            DeliveryService(env.sql()).save({job, account, 300000, 0}, {"12,000", "1403/08/18", ""});
+            DeliveredJob delivered{job, account, 300000, 0};
+            QVERIFY(!DeliveryService(env.sql()).save(delivered, {"12,000", "1403/08/18", ""}));
             break;
+        }
         case Op::DeleteCustomer:
             env.exec("update TableTamirkar set amount=0, str_amount='0'");
             env.exec("update TableTamirat set tamirkar_id=null, tamirkar_name=''");
@@ -367,7 +369,7 @@ private:
             ReturnService(m_env.sql())
                 .save(job, {"1403/08/18", "قطعه نبود"}, {state.SelectedAccountId, credit});
         } else if (choice < 86) {
-            const DeliveredJob delivered{job, state.SelectedAccountId, state.JobPrice, state.JobPaidSum};
+            DeliveredJob delivered{job, state.SelectedAccountId, state.JobPrice, state.JobPaidSum};
             DeliveryService(m_env.sql())
                 .save(delivered, {QString::number(amount(state.JobPrice)), "1403/08/18", ""});
         } else if (choice < 95) {
