@@ -1,22 +1,34 @@
+#include "accounts/accountcustomers.h"
 #include "accounts/payments.h"
+#include "accounts/settlement.h"
 #include "accounts/wallet.h"
 #include "accountsfixture.h"
 #include "data/database.h"
+#include "jobs/deliveryservice.h"
 #include "jobs/intakeservice.h"
+#include "jobs/job.h"
 #include "jobs/jobsrepository.h"
+#include "jobs/repairservice.h"
+#include "jobs/returnservice.h"
 
 #include <QApplication>
 #include <QMutex>
 #include <QProcess>
+#include <QSet>
 #include <QThread>
+#include <QWaitCondition>
 #include <QtTest>
+#include <atomic>
 #include <stdexcept>
+#include <utility>
 
 // Several counters on one shop's server at the same moment: payments on one
 // job from one wallet, and intakes taking new codes. Each counter has its own
 // connection, first as threads of this program, then as programs of their own
 // (this test started again with "--counter"). Nothing may be lost and no two
-// jobs may share a new code.
+// jobs may share a new code. Then two different money steps on one job or one
+// wallet, started together round after round: whichever comes first, the
+// books must add up, and neither may hang, fail or have to start again.
 class TestCounters : public QObject
 {
     Q_OBJECT
@@ -24,6 +36,9 @@ private Q_SLOTS:
     void init();
     void racingCounters_data();
     void racingCounters();
+    void racingSteps_data();
+    void racingSteps();
+    void deadlockedStepStartsAgain();
 };
 
 namespace {
@@ -44,19 +59,27 @@ struct Counter : ScreenContext
             throw std::runtime_error(("counter cannot open the server: " + error).toStdString());
     }
 
-    // Pays kAmount from the account's wallet on the job, `times` times.
-    void pay(const QString& jobId, const QString& accountId, int times)
+    // Books `amount` of `kind` on the job as the payments window would, the
+    // window having read the job's price and paid sum before.
+    std::optional<payments::Refusal> payOnce(const QString& jobId, const QString& accountId, int kind,
+                                             qint64 amount, qint64 priceSeen = kPrice, qint64 paidSeen = 0)
     {
         state.SelectedId = jobId;
         state.SelectedAccountId = accountId;
-        state.PaymentKind = payments::FromWallet;
+        state.PaymentKind = kind;
         state.EditMode = 1;
-        state.JobPrice = kPrice;
+        state.JobPrice = priceSeen;
+        state.JobPaidSum = paidSeen;
         state.AccountWallet = kWallet;
-        const payments::Ledger ledger(db.handle());
+        return payments::Ledger(db.handle())
+            .add(state, QString::number(amount), QStringLiteral("1403/08/18"));
+    }
+
+    // Pays kAmount from the account's wallet on the job, `times` times.
+    void pay(const QString& jobId, const QString& accountId, int times)
+    {
         for (int i = 0; i < times; ++i) {
-            if (const auto refusal =
-                    ledger.add(state, QString::number(kAmount), QStringLiteral("1403/08/18")))
+            if (const auto refusal = payOnce(jobId, accountId, payments::FromWallet, kAmount))
                 throw std::runtime_error(refusal->message.toStdString());
         }
     }
@@ -109,6 +132,265 @@ int runAsCounter(const QStringList& args)
     return 0;
 }
 
+// The rows a race of two steps works on, booked through the program's own
+// steps so that the books and the journal agree before the race.
+struct Shop
+{
+    QString account;            // the wallet the steps book on
+    QString longJob;            // a job owing enough for every round's payment
+    QStringList roundJobs;      // one job per round, paid `prepaid` each
+    QStringList bookedPayments; // one wallet payment per round on the long job
+    QStringList roundAccounts;  // one empty wallet per round that no job names
+    qint64 prepaid = 0;
+};
+
+constexpr int kRounds = 8;
+constexpr qint64 kRoundPrice = 300'000;
+constexpr qint64 kBooked = 40'000;
+constexpr qint64 kRaise = 7'000;
+constexpr qint64 kFee = 450'000;
+const QString kShopName = QStringLiteral("تعمیرگاه نور");
+
+// What one counter's steps moved, as their answers tell it.
+struct Tally
+{
+    qint64 wallet = 0;
+    QHash<QString, qint64> paid;
+    QHash<QString, qint64> price;
+    QSet<QString> returned;
+    QSet<QString> deletedJobs;
+    QHash<QString, qint64> roundWallets;
+    QSet<QString> deletedAccounts;
+
+    void add(const Tally& other)
+    {
+        wallet += other.wallet;
+        for (auto it = other.paid.cbegin(); it != other.paid.cend(); ++it)
+            paid[it.key()] += it.value();
+        price.insert(other.price);
+        returned += other.returned;
+        deletedJobs += other.deletedJobs;
+        for (auto it = other.roundWallets.cbegin(); it != other.roundWallets.cend(); ++it)
+            roundWallets[it.key()] += it.value();
+        deletedAccounts += other.deletedAccounts;
+    }
+};
+
+[[noreturn]] void refused(const QString& step, const QString& why)
+{
+    throw std::runtime_error((step + QStringLiteral(" refused: ") + why).toStdString());
+}
+
+using Step = std::function<void(Counter&, const Shop&, int round, Tally&)>;
+
+// The money steps of the screens, one round each.
+const QHash<QString, Step>& steps()
+{
+    static const QHash<QString, Step> byName{
+        {"payLongJob",
+         [](Counter& counter, const Shop& shop, int, Tally& tally) {
+             if (const auto refusal =
+                     counter.payOnce(shop.longJob, shop.account, payments::FromWallet, kAmount))
+                 refused("payment", refusal->message);
+             tally.wallet -= kAmount;
+             tally.paid[shop.longJob] += kAmount;
+         }},
+        // The window opened before the other counter's step: what it read may be old by now.
+        {"payRoundJob",
+         [](Counter& counter, const Shop& shop, int round, Tally& tally) {
+             const QString job = shop.roundJobs[round];
+             const auto refusal =
+                 counter.payOnce(job, shop.account, payments::FromWallet, kAmount, kRoundPrice, shop.prepaid);
+             if (refusal && refusal->message != payments::kAboveOwed)
+                 refused("payment", refusal->message);
+             if (!refusal) {
+                 tally.wallet -= kAmount;
+                 tally.paid[job] += kAmount;
+             }
+         }},
+        {"returnRoundJob",
+         [](Counter& counter, const Shop& shop, int round, Tally& tally) {
+             const QString job = shop.roundJobs[round];
+             ReturnService(counter.db.handle())
+                 .save(job, {QStringLiteral("1403/08/18"), QStringLiteral("قطعه نبود")},
+                       {shop.account, shop.prepaid});
+             tally.wallet += shop.prepaid;
+             tally.returned << job;
+         }},
+        {"deleteBookedPayment",
+         [](Counter& counter, const Shop& shop, int round, Tally& tally) {
+             counter.state.SelectedId = shop.longJob;
+             counter.state.SelectedAccountId = shop.account;
+             payments::Ledger(counter.db.handle()).remove(counter.state, shop.bookedPayments[round]);
+             tally.wallet += kBooked;
+             tally.paid[shop.longJob] -= kBooked;
+         }},
+        {"deliverRoundJob",
+         [](Counter& counter, const Shop& shop, int round, Tally& tally) {
+             DeliveredJob job{shop.roundJobs[round], shop.account, kRoundPrice, shop.prepaid};
+             const auto refusal = DeliveryService(counter.db.handle())
+                                      .save(job, {QString::number(kRoundPrice), QStringLiteral("1403/08/18"),
+                                                  QStringLiteral("تحویل شد")});
+             if (refusal)
+                 refused("delivery", refusal->message);
+             // Money typed at delivery is taken only on a job nothing was paid on.
+             if (!DeliveryService::belongsInPayments(job, {QString::number(kRoundPrice), {}, {}}))
+                 tally.paid[job.id] += kRoundPrice;
+         }},
+        {"repairRoundJob",
+         [](Counter& counter, const Shop& shop, int round, Tally& tally) {
+             RepairService(counter.db.handle())
+                 .save(shop.roundJobs[round], {QString::number(kFee), QStringLiteral("1000"),
+                                               QStringLiteral("1403/08/18"), QStringLiteral("تعویض قطعه")});
+             tally.price[shop.roundJobs[round]] = kFee;
+         }},
+        {"deleteRoundJob",
+         [](Counter& counter, const Shop& shop, int round, Tally& tally) {
+             if (JobsRepository(counter.db.handle()).deleteJob(shop.roundJobs[round]))
+                 tally.deletedJobs << shop.roundJobs[round];
+         }},
+        {"raiseWallet",
+         [](Counter& counter, const Shop& shop, int, Tally& tally) {
+             const auto outcome =
+                 wallet::raiseOrLower(counter.db.handle(), shop.account, QString::number(kRaise), 1);
+             if (outcome != wallet::Outcome::Done)
+                 refused("wallet raise", wallet::message(outcome));
+             tally.wallet += kRaise;
+         }},
+        {"renameCustomer",
+         [](Counter& counter, const Shop& shop, int round, Tally&) {
+             const QString name =
+                 kShopName + QStringLiteral(" %1-%2").arg(counter.db.handle().connectionName()).arg(round);
+             const QString refusal =
+                 AccountCustomers(counter.db.handle())
+                     .edit(shop.account, QString(), {name, QStringLiteral("09120000000"), {}});
+             if (!refusal.isEmpty())
+                 refused("customer edit", refusal);
+         }},
+        {"raiseRoundAccount",
+         [](Counter& counter, const Shop& shop, int round, Tally& tally) {
+             const QString account = shop.roundAccounts[round];
+             const auto outcome =
+                 wallet::raiseOrLower(counter.db.handle(), account, QString::number(kRaise), 1);
+             if (outcome == wallet::Outcome::Done)
+                 tally.roundWallets[account] += kRaise;
+             else if (outcome != wallet::Outcome::NoAccount)
+                 refused("wallet raise", wallet::message(outcome));
+         }},
+        {"deleteRoundAccount",
+         [](Counter& counter, const Shop& shop, int round, Tally& tally) {
+             const QString account = shop.roundAccounts[round];
+             const QString refusal =
+                 AccountCustomers(counter.db.handle()).remove(account, QStringLiteral("مشتری %1").arg(round));
+             if (refusal.isEmpty())
+                 tally.deletedAccounts << account;
+             else if (refusal != AccountCustomers::kHasMoney)
+                 refused("customer deletion", refusal);
+         }},
+    };
+    return byName;
+}
+
+// Lets both counters start each round at the same moment.
+class StartLine
+{
+public:
+    void arrive()
+    {
+        const QMutexLocker locked(&m_mutex);
+        if (++m_arrived == 2) {
+            m_arrived = 0;
+            ++m_round;
+            m_started.wakeAll();
+            return;
+        }
+        const int round = m_round;
+        while (round == m_round) {
+            if (!m_started.wait(&m_mutex, QDeadlineTimer(30'000)))
+                throw std::runtime_error("the other counter never came to the start of the round");
+        }
+    }
+
+private:
+    QMutex m_mutex;
+    QWaitCondition m_started;
+    int m_arrived = 0;
+    int m_round = 0;
+};
+
+// Counts the steps the server gave up and that had to start again: with every
+// step taking its locks in one order there is no deadlock to break.
+std::atomic<int> g_startedAgain{0};
+QtMessageHandler g_previousHandler = nullptr;
+
+void countStartsAgain(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QLatin1String("starting again")))
+        ++g_startedAgain;
+    g_previousHandler(type, context, message);
+}
+
+// Runs `counter` for counters 0 and 1, each on a thread of its own, and gives
+// back what they threw, one line each; a counter still waiting after two
+// minutes ends the program. Steps that had to start again are counted meanwhile.
+QStringList runTogether(const std::function<void(int)>& counter)
+{
+    QStringList failures;
+    QMutex failuresLock;
+    QList<QThread*> threads;
+    for (int i = 0; i < 2; ++i) {
+        threads << QThread::create([&, i] {
+            try {
+                counter(i);
+            } catch (const std::exception& e) {
+                const QMutexLocker locked(&failuresLock);
+                failures << QString::fromUtf8(e.what());
+            }
+        });
+    }
+    g_startedAgain = 0;
+    g_previousHandler = qInstallMessageHandler(countStartsAgain);
+    for (QThread* thread : threads)
+        thread->start();
+    for (QThread* thread : threads) {
+        if (!thread->wait(QDeadlineTimer(120'000))) {
+            // Left running: ending the program is the only way out of a hung counter.
+            qFatal("a counter is still waiting after two minutes");
+        }
+    }
+    qInstallMessageHandler(g_previousHandler);
+    qDeleteAll(threads);
+    return failures;
+}
+
+Shop openShop(TestEnv& env, qint64 prepaid)
+{
+    Shop shop;
+    shop.prepaid = prepaid;
+    shop.account = fixture::addCustomer(env, kShopName, 0);
+    if (wallet::raiseOrLower(env.sql(), shop.account, QString::number(kWallet), 1) != wallet::Outcome::Done)
+        throw std::runtime_error("the wallet cannot be filled");
+    shop.longJob = fixture::addJob(env, kPrice, shop.account, kShopName);
+    Counter setup(env.db.server(), QStringLiteral("setup"));
+    const auto book = [&](const QString& job, int kind, qint64 amount, qint64 price) {
+        if (const auto refusal = setup.payOnce(job, shop.account, kind, amount, price, 0))
+            throw std::runtime_error(refusal->message.toStdString());
+        return fixture::lastId(env, QStringLiteral("TablePrice"));
+    };
+    for (int round = 0; round < kRounds; ++round) {
+        shop.bookedPayments << book(shop.longJob, payments::FromWallet, kBooked, kPrice);
+        const QString job = fixture::addJob(env, kRoundPrice, shop.account, kShopName);
+        if (prepaid > 0)
+            book(job, payments::Received, prepaid, kRoundPrice);
+        shop.roundJobs << job;
+        shop.roundAccounts << fixture::addCustomer(env, QStringLiteral("مشتری %1").arg(round), 0);
+    }
+    // Every job starts with the remaining amount and status its payments give.
+    for (const QString& job : QStringList{shop.longJob} + shop.roundJobs)
+        calcu(env.sql(), job);
+    return shop;
+}
+
 } // namespace
 
 void TestCounters::init()
@@ -155,24 +437,9 @@ void TestCounters::racingCounters()
             delete counter;
         }
     } else {
-        QList<QThread*> counters;
-        QMutex lock;
-        for (int i = 0; i < 2; ++i) {
-            counters << QThread::create([&, i] {
-                try {
-                    Counter(server, QStringLiteral("counter-%1").arg(i)).run(task, job, account, kTimesEach);
-                } catch (const std::exception& e) {
-                    const QMutexLocker locked(&lock);
-                    failures << QString::fromUtf8(e.what());
-                }
-            });
-        }
-        for (QThread* counter : counters)
-            counter->start();
-        for (QThread* counter : counters) {
-            counter->wait();
-            delete counter;
-        }
+        failures = runTogether([&](int i) {
+            Counter(server, QStringLiteral("counter-%1").arg(i)).run(task, job, account, kTimesEach);
+        });
     }
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
 
@@ -194,6 +461,148 @@ void TestCounters::racingCounters()
         QCOMPARE(fixture::number(env, "select count(distinct code) from TableTamirat"), 2 * kTimesEach + 1);
         QCOMPARE(fixture::number(env, "select max(code) from TableTamirat"), 2 * kTimesEach + 1);
     }
+}
+
+void TestCounters::racingSteps_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<qint64>("prepaid");
+    QTest::newRow("return vs payment on one job") << "returnRoundJob"
+                                                  << "payRoundJob" << qint64(120'000);
+    QTest::newRow("wallet payment on one job vs return crediting the wallet from another")
+        << "payLongJob"
+        << "returnRoundJob" << qint64(120'000);
+    QTest::newRow("payment delete vs payment add") << "deleteBookedPayment"
+                                                   << "payLongJob" << qint64(0);
+    QTest::newRow("delivery's counter payment vs payment") << "deliverRoundJob"
+                                                           << "payRoundJob" << qint64(0);
+    QTest::newRow("repair vs payment") << "repairRoundJob"
+                                       << "payRoundJob" << qint64(120'000);
+    QTest::newRow("job deleted vs payment") << "deleteRoundJob"
+                                            << "payRoundJob" << qint64(0);
+    QTest::newRow("wallet raised by hand vs wallet payment") << "raiseWallet"
+                                                             << "payLongJob" << qint64(0);
+    QTest::newRow("customer edited vs wallet payment") << "renameCustomer"
+                                                       << "payLongJob" << qint64(0);
+    QTest::newRow("wallet raised vs customer deleted") << "raiseRoundAccount"
+                                                       << "deleteRoundAccount" << qint64(0);
+}
+
+void TestCounters::racingSteps()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(qint64, prepaid);
+    TestEnv env;
+    const Shop shop = openShop(env, prepaid);
+    const DatabaseServer server = env.db.server();
+
+    StartLine startLine;
+    Tally tallies[2];
+    const QStringList stepNames{first, second};
+    const QStringList failures = runTogether([&](int i) {
+        Counter counter(server, QStringLiteral("counter-%1").arg(i));
+        QStringList refusals;
+        for (int round = 0; round < kRounds; ++round) {
+            startLine.arrive();
+            try {
+                steps().value(stepNames[i])(counter, shop, round, tallies[i]);
+            } catch (const std::exception& e) {
+                refusals << QStringLiteral("round %1: %2").arg(round).arg(QString::fromUtf8(e.what()));
+            }
+        }
+        if (!refusals.isEmpty())
+            throw std::runtime_error(refusals.join('\n').toStdString());
+    });
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+    QCOMPARE(g_startedAgain.load(), 0);
+
+    Tally tally;
+    tally.add(tallies[0]);
+    tally.add(tallies[1]);
+    const qint64 wallet = kWallet - kRounds * kBooked + tally.wallet;
+    QCOMPARE(fixture::number(env, "select amount from TableTamirkar where id=:a", {{"a", shop.account}}),
+             wallet);
+    QCOMPARE(fixture::number(env, "select sum(wallet_change) from TableRooznameh where tamirkar_id=:a",
+                             {{"a", shop.account}}),
+             wallet);
+
+    for (const QString& job : QStringList{shop.longJob} + shop.roundJobs) {
+        const bool returned = tally.returned.contains(job);
+        const qint64 paidBefore = job == shop.longJob ? kRounds * kBooked : prepaid;
+        const qint64 paid = returned ? 0 : paidBefore + tally.paid.value(job);
+        const qint64 price =
+            returned ? 0 : tally.price.value(job, job == shop.longJob ? kPrice : kRoundPrice);
+        const QVariantMap ofJob{{"j", job}};
+        QCOMPARE(
+            fixture::number(env, "select coalesce(sum(price), 0) from TablePrice where id_tamirat=:j", ofJob),
+            paid);
+        QCOMPARE(fixture::number(env,
+                                 "select coalesce(sum(paid_change), 0) from TableRooznameh"
+                                 " where id_tamirat=:j",
+                                 ofJob),
+                 paid);
+        if (tally.deletedJobs.contains(job)) {
+            // Only a job nothing was paid on goes, and no payment lands on it afterwards.
+            QCOMPARE(paid, 0);
+            QCOMPARE(fixture::number(env, "select count(*) from TableTamirat where id=:j", ofJob), 0);
+            continue;
+        }
+        QCOMPARE(fixture::number(env, "select price from TableTamirat where id=:j", ofJob), price);
+        QCOMPARE(fixture::number(env, "select mandeh from TableTamirat where id=:j", ofJob), price - paid);
+        // No job is ever paid above its price.
+        QVERIFY2(price - paid >= 0,
+                 qPrintable(QStringLiteral("job %1 paid %2 of %3").arg(job).arg(paid).arg(price)));
+        const QString status = returned        ? jobstatus::kUnrepairable
+                               : price == paid ? settlement::kSettled
+                                               : settlement::kDebtor;
+        QCOMPARE(scalar(env.sql(), "select status from TableTamirat where id=:j", ofJob).toString(), status);
+    }
+
+    for (const QString& account : shop.roundAccounts) {
+        const QVariantMap ofAccount{{"a", account}};
+        const bool deleted = tally.deletedAccounts.contains(account);
+        // Money raised on a wallet that was deleted after all would be lost.
+        QVERIFY2(!deleted || tally.roundWallets.value(account) == 0, qPrintable(account));
+        QCOMPARE(fixture::number(env, "select count(*) from TableTamirkar where id=:a", ofAccount),
+                 deleted ? 0 : 1);
+        QCOMPARE(fixture::number(env,
+                                 "select coalesce(sum(wallet_change), 0) from TableRooznameh"
+                                 " where tamirkar_id=:a",
+                                 ofAccount),
+                 tally.roundWallets.value(account));
+        if (!deleted)
+            QCOMPARE(fixture::number(env, "select amount from TableTamirkar where id=:a", ofAccount),
+                     tally.roundWallets.value(account));
+    }
+}
+
+// Two steps that take the same two wallets in opposite orders: the server
+// gives one of them up, and that one starts again and gets through.
+void TestCounters::deadlockedStepStartsAgain()
+{
+    TestEnv env;
+    const QStringList accounts{fixture::addCustomer(env, "الف", 0), fixture::addCustomer(env, "ب", 0)};
+    const DatabaseServer server = env.db.server();
+    StartLine startLine;
+    const QStringList failures = runTogether([&](int i) {
+        Counter counter(server, QStringLiteral("counter-%1").arg(i));
+        const QSqlDatabase db = counter.db.handle();
+        bool firstAttempt = true;
+        retryOnConflict(db, [&] {
+            Transaction tx(db);
+            runSql(db, "update TableTamirkar set amount=amount+1 where id=:a", {{"a", accounts[i]}});
+            if (std::exchange(firstAttempt, false))
+                startLine.arrive();
+            runSql(db, "update TableTamirkar set amount=amount+1 where id=:a", {{"a", accounts[1 - i]}});
+            tx.commit();
+        });
+    });
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+    QCOMPARE(g_startedAgain.load(), 1);
+    for (const QString& account : accounts)
+        QCOMPARE(fixture::number(env, "select amount from TableTamirkar where id=:a", {{"a", account}}), 2);
 }
 
 int main(int argc, char* argv[])
