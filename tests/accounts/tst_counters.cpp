@@ -1,4 +1,5 @@
 #include "accounts/accountcustomers.h"
+#include "accounts/journal.h"
 #include "accounts/payments.h"
 #include "accounts/settlement.h"
 #include "accounts/wallet.h"
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void racingSteps_data();
     void racingSteps();
     void deadlockedStepStartsAgain();
+    void yearCarriedOnceByTwoCounters();
 };
 
 namespace {
@@ -564,7 +566,8 @@ void TestCounters::racingSteps()
         const QVariantMap ofAccount{{"a", account}};
         const bool deleted = tally.deletedAccounts.contains(account);
         // Money raised on a wallet that was deleted after all would be lost.
-        QVERIFY2(!deleted || tally.roundWallets.value(account) == 0, qPrintable(account));
+        QVERIFY2(!deleted || tally.roundWallets.value(account) == 0,
+                 qPrintable(QStringLiteral("wallet %1 raised, then deleted").arg(account)));
         QCOMPARE(fixture::number(env, "select count(*) from TableTamirkar where id=:a", ofAccount),
                  deleted ? 0 : 1);
         QCOMPARE(fixture::number(env,
@@ -603,6 +606,33 @@ void TestCounters::deadlockedStepStartsAgain()
     QCOMPARE(g_startedAgain.load(), 1);
     for (const QString& account : accounts)
         QCOMPARE(fixture::number(env, "select amount from TableTamirkar where id=:a", {{"a", account}}), 2);
+}
+
+// Two counters opening at once a year the journal does not know yet: its
+// paid sums are carried in once, not once by each.
+void TestCounters::yearCarriedOnceByTwoCounters()
+{
+    TestEnv env;
+    QStringList jobs;
+    for (int i = 1; i <= 20; ++i) {
+        jobs << fixture::addJob(env, kRoundPrice);
+        fixture::addPayment(env, jobs.last(), payments::Received, i * 1000);
+    }
+    const DatabaseServer server = env.db.server();
+    StartLine startLine;
+    const QStringList failures = runTogether([&](int i) {
+        Counter counter(server, QStringLiteral("counter-%1").arg(i));
+        startLine.arrive();
+        journal::carryYear(counter.db.handle());
+    });
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+    QCOMPARE(fixture::number(env, "select count(*) from TableRooznameh where kind=:opening",
+                             {{"opening", int(journal::Kind::Opening)}}),
+             jobs.size());
+    for (const QString& job : jobs)
+        QCOMPARE(fixture::number(env, "select sum(paid_change) from TableRooznameh where id_tamirat=:j",
+                                 {{"j", job}}),
+                 fixture::number(env, "select sum(price) from TablePrice where id_tamirat=:j", {{"j", job}}));
 }
 
 int main(int argc, char* argv[])
