@@ -20,6 +20,7 @@
 #include <QWaitCondition>
 #include <QtTest>
 #include <atomic>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void racingCounters();
     void racingSteps_data();
     void racingSteps();
+    void deadlockedStepStartsAgain_data();
     void deadlockedStepStartsAgain();
     void yearCarriedOnceByTwoCounters();
 };
@@ -148,6 +150,7 @@ struct Shop
 
 constexpr int kRounds = 8;
 constexpr qint64 kRoundPrice = 300'000;
+constexpr qint64 kPrepaid = 120'000;
 constexpr qint64 kBooked = 40'000;
 constexpr qint64 kRaise = 7'000;
 constexpr qint64 kFee = 450'000;
@@ -471,16 +474,16 @@ void TestCounters::racingSteps_data()
     QTest::addColumn<QString>("second");
     QTest::addColumn<qint64>("prepaid");
     QTest::newRow("return vs payment on one job") << "returnRoundJob"
-                                                  << "payRoundJob" << qint64(120'000);
+                                                  << "payRoundJob" << kPrepaid;
     QTest::newRow("wallet payment on one job vs return crediting the wallet from another")
         << "payLongJob"
-        << "returnRoundJob" << qint64(120'000);
+        << "returnRoundJob" << kPrepaid;
     QTest::newRow("payment delete vs payment add") << "deleteBookedPayment"
                                                    << "payLongJob" << qint64(0);
     QTest::newRow("delivery's counter payment vs payment") << "deliverRoundJob"
                                                            << "payRoundJob" << qint64(0);
     QTest::newRow("repair vs payment") << "repairRoundJob"
-                                       << "payRoundJob" << qint64(120'000);
+                                       << "payRoundJob" << kPrepaid;
     QTest::newRow("job deleted vs payment") << "deleteRoundJob"
                                             << "payRoundJob" << qint64(0);
     QTest::newRow("wallet raised by hand vs wallet payment") << "raiseWallet"
@@ -583,8 +586,17 @@ void TestCounters::racingSteps()
 
 // Two steps that take the same two wallets in opposite orders: the server
 // gives one of them up, and that one starts again and gets through.
+void TestCounters::deadlockedStepStartsAgain_data()
+{
+    QTest::addColumn<bool>("insideAnother");
+    QTest::newRow("a step of its own") << false;
+    // Only the outer step could start again from its beginning.
+    QTest::newRow("a step inside another transaction") << true;
+}
+
 void TestCounters::deadlockedStepStartsAgain()
 {
+    QFETCH(bool, insideAnother);
     TestEnv env;
     const QStringList accounts{fixture::addCustomer(env, "الف", 0), fixture::addCustomer(env, "ب", 0)};
     const DatabaseServer server = env.db.server();
@@ -592,6 +604,9 @@ void TestCounters::deadlockedStepStartsAgain()
     const QStringList failures = runTogether([&](int i) {
         Counter counter(server, QStringLiteral("counter-%1").arg(i));
         const QSqlDatabase db = counter.db.handle();
+        std::optional<Transaction> outer;
+        if (insideAnother)
+            outer.emplace(db);
         bool firstAttempt = true;
         retryOnConflict(db, [&] {
             Transaction tx(db);
@@ -601,11 +616,18 @@ void TestCounters::deadlockedStepStartsAgain()
             runSql(db, "update TableTamirkar set amount=amount+1 where id=:a", {{"a", accounts[1 - i]}});
             tx.commit();
         });
+        if (outer)
+            outer->commit();
     });
-    QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
-    QCOMPARE(g_startedAgain.load(), 1);
+    // The server gives up one of the two; the other gets through at once.
+    QCOMPARE(g_startedAgain.load(), insideAnother ? 0 : 1);
+    QCOMPARE(failures.size(), insideAnother ? 1 : 0);
+    if (insideAnother)
+        QVERIFY2(failures.first().contains(QLatin1String("deadlock")), qPrintable(failures.first()));
+    const qint64 each = insideAnother ? 1 : 2;
     for (const QString& account : accounts)
-        QCOMPARE(fixture::number(env, "select amount from TableTamirkar where id=:a", {{"a", account}}), 2);
+        QCOMPARE(fixture::number(env, "select amount from TableTamirkar where id=:a", {{"a", account}}),
+                 each);
 }
 
 // Two counters opening at once a year the journal does not know yet: its
