@@ -274,8 +274,8 @@ void TestRegister::readingInSlicesTakesEveryJobOnce()
     QCOMPARE(QSet<qint64>(listed.begin(), listed.end()), expected);
     QStringList listedCodes;
     for (const qint64 id : listed)
-        listedCodes << scalar(env.sql(), "select code from TableTamirat where id=:id", {{"id", id}})
-                           .toString();
+        listedCodes
+            << scalar(env.sql(), "select code from TableTamirat where id=:id", {{"id", id}}).toString();
     QStringList expectedCodes;
     for (QSqlQuery all = env.exec("select code from TableTamirat order by code desc nulls last"); all.next();)
         expectedCodes << all.value(0).toString();
