@@ -105,12 +105,14 @@ std::optional<SmsRecord> Outbox::nextDue(const QDateTime& now) const
     return readRecord(q);
 }
 
-void Outbox::beginTry(qint64 id, quint8 reference)
+bool Outbox::beginTry(qint64 id, quint8 reference)
 {
-    runSql(m_db,
-           QStringLiteral("update TableSms set state = 'sending', tries = tries + 1,"
-                          " reference = coalesce(reference, :ref) where id = :id"),
-           {{"id", id}, {"ref", int(reference)}});
+    const QSqlQuery q = runSql(m_db,
+                               QStringLiteral("update TableSms set state = 'sending', tries = tries + 1,"
+                                              " reference = coalesce(reference, :ref)"
+                                              " where id = :id and state = 'waiting'"),
+                               {{"id", id}, {"ref", int(reference)}});
+    return q.numRowsAffected() == 1;
 }
 
 void Outbox::recordPart(qint64 id, int part, int networkReference)

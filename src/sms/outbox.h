@@ -68,8 +68,10 @@ public:
     // The oldest waiting text whose time has come.
     std::optional<SmsRecord> nextDue(const QDateTime& now) const;
     // A new try begins: the parts the modem took in a try that was cut short
-    // by a stopped program stay taken, so only the rest goes again.
-    void beginTry(qint64 id, quint8 reference);
+    // by a stopped program stay taken, so only the rest goes again. False when
+    // the text is no longer waiting: another counter on the same data took it
+    // between nextDue() and here, and it must not go twice.
+    bool beginTry(qint64 id, quint8 reference);
     void recordPart(qint64 id, int part, int networkReference);
     void markSent(qint64 id, const QString& answer);
     // A failed try: the text waits until `nextTry`; the parts the modem did

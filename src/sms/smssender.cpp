@@ -116,7 +116,8 @@ std::optional<SmsSender::Link> SmsSender::linkFromSettings() const
 void SmsSender::begin(const SmsRecord& due, const Link& link)
 {
     Outbox outbox(m_db.handle());
-    outbox.beginTry(due.id, quint8(QRandomGenerator::global()->bounded(256)));
+    if (!outbox.beginTry(due.id, quint8(QRandomGenerator::global()->bounded(256))))
+        return; // another counter sends it; the next tick takes the next text
     const SmsRecord started = outbox.record(due.id);
     const QList<pdu::Submit> parts = pdu::smsSubmit(started.phone, started.body, quint8(started.reference));
     if (parts.isEmpty()) {

@@ -1,4 +1,6 @@
+#include "data/database.h"
 #include "data/sql.h"
+#include "enginedetails.h"
 #include "sms/outbox.h"
 #include "sms/retrypolicy.h"
 #include "testenv.h"
@@ -44,6 +46,7 @@ private Q_SLOTS:
     void retryPauses_data();
     void retryPauses();
     void draftIsKeptAsWritten();
+    void textIsTakenForSendingOnce();
     void filters_data();
     void filters();
     void resendStartsAfresh();
@@ -90,6 +93,34 @@ void TestOutbox::draftIsKeptAsWritten()
     QCOMPARE(r.reference, -1);
     QCOMPARE(scalar(env.sql(), "select dsms from TableSms where id = :id", {{"id", id}}).toInt(), 14030818);
     QVERIFY(outbox.nextDue(QDateTime::currentDateTimeUtc()));
+}
+
+// Two counters' senders on one shop's data find the same text due; only the
+// first to take it sends it, with its own reference, counted as one try.
+void TestOutbox::textIsTakenForSendingOnce()
+{
+    TestEnv env;
+    Database otherDb(QStringLiteral("other counter"));
+    enginedetails::openAsAnotherCounter(env, otherDb);
+    Outbox here(env.sql());
+    Outbox there(otherDb.handle());
+    const qint64 id = here.add(draft("09121234567", "1403/08/18"));
+    const QDateTime now(QDate(2024, 11, 8), QTime(10, 0), Qt::UTC);
+    QCOMPARE(here.nextDue(now).value().id, id);
+    QCOMPARE(there.nextDue(now).value().id, id);
+
+    QVERIFY(there.beginTry(id, 4));
+    QVERIFY(!here.beginTry(id, 9));
+    const SmsRecord taken = here.record(id);
+    QCOMPARE(taken.state, SmsState::Sending);
+    QCOMPARE(taken.tries, 1);
+    QCOMPARE(taken.reference, 4);
+    QVERIFY(!here.nextDue(now));
+
+    // Once it waits again (a failed try), the next try may be either counter's.
+    there.markRetry(id, "+CMS ERROR: 500", now);
+    QVERIFY(here.beginTry(id, 9));
+    QCOMPARE(here.record(id).tries, 2);
 }
 
 void TestOutbox::filters_data()

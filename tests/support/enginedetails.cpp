@@ -108,6 +108,17 @@ QString dataPlace(TestEnv& env)
     return QStringLiteral("%1:%2/%3").arg(server.host).arg(server.port).arg(server.name);
 }
 
+void openAsAnotherCounter(TestEnv& env, Database& other)
+{
+    QString error, failed;
+    other.setServer(env.db.server());
+    const bool opened = env.db.onServer()
+                            ? other.openYearOnServer(env.state.FiscalYear, &error)
+                            : other.open(env.state.CommonDbPath, env.state.YearDbPath, &error, &failed);
+    if (!opened)
+        throw std::runtime_error(("the second counter cannot open the data: " + error).toStdString());
+}
+
 void makeDataUnreachable(TestEnv& env, const QString& root)
 {
     if (!env.db.onServer()) {
