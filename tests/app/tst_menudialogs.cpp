@@ -102,7 +102,7 @@ void TestMenuDialogs::aboutShowsConfiguredDetails()
     QLabel* dataFolder = about.findChild<QLabel*>("Label6");
     QCOMPARE(dataFolder->toolTip(), enginedetails::dataPlace(menu.env));
     QVERIFY(dataFolder->text().startsWith(menu.env.db.onServer() ? QStringLiteral("سرور اطلاعات: ")
-                                                                  : QStringLiteral("پوشه اطلاعات: ")));
+                                                                 : QStringLiteral("پوشه اطلاعات: ")));
     QVERIFY(dataFolder->isVisible());
     const QList<std::pair<const char*, QString>> details{
         {"Label3", credit}, {"Label4", leftToRight(web)}, {"Label5", leftToRight(phone)}};
