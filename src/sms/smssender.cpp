@@ -122,6 +122,7 @@ void SmsSender::begin(const SmsRecord& due, const Link& link)
     const QList<pdu::Submit> parts = pdu::smsSubmit(started.phone, started.body, quint8(started.reference));
     if (parts.isEmpty()) {
         outbox.markFailed(due.id, undeliverable());
+        outbox.endTry(due.id);
         Q_EMIT outboxChanged();
         return;
     }
@@ -193,6 +194,7 @@ void SmsSender::record(const PartOutcome& outcome)
             m_holdUntil = now.addSecs(pause.value_or(0));
         }
     }
+    outbox.endTry(outcome.id);
     m_current.reset();
     Q_EMIT outboxChanged();
 }

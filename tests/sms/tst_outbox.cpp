@@ -47,6 +47,7 @@ private Q_SLOTS:
     void retryPauses();
     void draftIsKeptAsWritten();
     void textIsTakenForSendingOnce();
+    void startingCounterLeavesAnotherCountersSending();
     void filters_data();
     void filters();
     void resendStartsAfresh();
@@ -119,8 +120,45 @@ void TestOutbox::textIsTakenForSendingOnce()
 
     // Once it waits again (a failed try), the next try may be either counter's.
     there.markRetry(id, "+CMS ERROR: 500", now);
+    there.endTry(id);
     QVERIFY(here.beginTry(id, 9));
     QCOMPARE(here.record(id).tries, 2);
+}
+
+// A counter starting on a server while another's modem has a text must not
+// take it for one cut short and send it again; once that counter is gone
+// without finishing, the text waits again.
+void TestOutbox::startingCounterLeavesAnotherCountersSending()
+{
+    TestEnv env;
+    if (!env.db.onServer())
+        QSKIP("one program at a time works on a data folder of files");
+    Database starting(QStringLiteral("starting counter"));
+    enginedetails::openAsAnotherCounter(env, starting);
+    Outbox startingCounter(starting.handle());
+    qint64 inHand = 0;
+    {
+        Outbox sendingCounter(env.sql());
+        inHand = sendingCounter.add(draft("09121234567", "1403/08/18"));
+        const qint64 finished = sendingCounter.add(draft("09127654321", "1403/08/18"));
+        QVERIFY(sendingCounter.beginTry(inHand, 1));
+        QVERIFY(sendingCounter.beginTry(finished, 2));
+        sendingCounter.endTry(finished); // its answer was not written before the counter stopped
+
+        QCOMPARE(startingCounter.recoverInterrupted("cut short"), 1);
+        QCOMPARE(startingCounter.record(finished).state, SmsState::Waiting);
+        QCOMPARE(startingCounter.record(inHand).state, SmsState::Sending);
+        QVERIFY(!startingCounter.beginTry(inHand, 3));
+    }
+    env.db.close(); // the sending counter stops without a word
+    // The server lets go of the stopped counter's connection a moment later.
+    int recovered = 0;
+    QTRY_VERIFY((recovered += startingCounter.recoverInterrupted("cut short")) > 0);
+    QCOMPARE(recovered, 1);
+    const SmsRecord again = startingCounter.record(inHand);
+    QCOMPARE(again.state, SmsState::Waiting);
+    QCOMPARE(again.answer, QStringLiteral("cut short"));
+    QCOMPARE(again.tries, 1);
 }
 
 void TestOutbox::filters_data()
