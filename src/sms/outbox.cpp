@@ -2,6 +2,7 @@
 
 #include "core/digits.h"
 #include "data/sql.h"
+#include "data/sqldialect.h"
 
 #include <QSqlQuery>
 #include <iterator>
@@ -51,6 +52,13 @@ SmsRecord readRecord(const QSqlQuery& q)
     r.reference = reference.isNull() ? -1 : reference.toInt();
     r.partsSent = int(columnInt(q, QStringLiteral("parts_sent")));
     return r;
+}
+
+// The server-wide lock a counter holds on a text while its modem has it; the
+// lock goes with the counter's connection, however the counter stops.
+QString sendingLock(const char* function)
+{
+    return QStringLiteral("select %1(%2, cast(:id as integer))").arg(QLatin1String(function)).arg(0x4e53);
 }
 
 int dateKey(const QString& solarDate)
@@ -105,12 +113,28 @@ std::optional<SmsRecord> Outbox::nextDue(const QDateTime& now) const
     return readRecord(q);
 }
 
-void Outbox::beginTry(qint64 id, quint8 reference)
+bool Outbox::beginTry(qint64 id, quint8 reference)
 {
-    runSql(m_db,
-           QStringLiteral("update TableSms set state = 'sending', tries = tries + 1,"
-                          " reference = coalesce(reference, :ref) where id = :id"),
-           {{"id", id}, {"ref", int(reference)}});
+    // The lock first, without waiting: a counter whose modem is not done with
+    // the text yet keeps it, and this window must not freeze meanwhile.
+    const bool onServer = sqldialect::isPostgres(m_db);
+    if (onServer && !scalar(m_db, sendingLock("pg_try_advisory_lock"), {{"id", id}}).toBool())
+        return false;
+    const QSqlQuery q = runSql(m_db,
+                               QStringLiteral("update TableSms set state = 'sending', tries = tries + 1,"
+                                              " reference = coalesce(reference, :ref)"
+                                              " where id = :id and state = 'waiting'"),
+                               {{"id", id}, {"ref", int(reference)}});
+    if (q.numRowsAffected() == 1)
+        return true;
+    endTry(id);
+    return false;
+}
+
+void Outbox::endTry(qint64 id)
+{
+    if (sqldialect::isPostgres(m_db))
+        runSql(m_db, sendingLock("pg_advisory_unlock"), {{"id", id}});
 }
 
 void Outbox::recordPart(qint64 id, int part, int networkReference)
@@ -156,12 +180,22 @@ void Outbox::noteWaitingReason(const QString& reason)
 
 int Outbox::recoverInterrupted(const QString& reason)
 {
-    const QSqlQuery q =
-        runSql(m_db,
-               QStringLiteral("update TableSms set state = 'waiting', next_try = '', answer = :reason"
-                              " where state = 'sending'"),
-               {{"reason", reason}});
-    return q.numRowsAffected();
+    const QString recover =
+        QStringLiteral("update TableSms set state = 'waiting', next_try = '', answer = :reason"
+                       " where state = 'sending'");
+    if (!sqldialect::isPostgres(m_db))
+        return runSql(m_db, recover, {{"reason", reason}}).numRowsAffected();
+    QSqlQuery sending = runSql(m_db, QStringLiteral("select id from TableSms where state = 'sending'"));
+    int recovered = 0;
+    while (sending.next()) {
+        const qint64 id = sending.value(0).toLongLong();
+        if (!scalar(m_db, sendingLock("pg_try_advisory_lock"), {{"id", id}}).toBool())
+            continue; // another counter's modem has it
+        recovered += runSql(m_db, recover + QStringLiteral(" and id = :id"), {{"reason", reason}, {"id", id}})
+                         .numRowsAffected();
+        endTry(id);
+    }
+    return recovered;
 }
 
 bool Outbox::applyReport(const pdu::StatusReport& report)

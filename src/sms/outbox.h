@@ -68,8 +68,14 @@ public:
     // The oldest waiting text whose time has come.
     std::optional<SmsRecord> nextDue(const QDateTime& now) const;
     // A new try begins: the parts the modem took in a try that was cut short
-    // by a stopped program stay taken, so only the rest goes again.
-    void beginTry(qint64 id, quint8 reference);
+    // by a stopped program stay taken, so only the rest goes again. False when
+    // the text is no longer waiting: another counter on the same data took it
+    // between nextDue() and here, and it must not go twice.
+    // On a server the text stays this connection's until endTry() or until the
+    // connection ends, so no other counter takes it for one cut short.
+    bool beginTry(qint64 id, quint8 reference);
+    // The modem is done with the text, whatever came of it; it may be tried again.
+    void endTry(qint64 id);
     void recordPart(qint64 id, int part, int networkReference);
     void markSent(qint64 id, const QString& answer);
     // A failed try: the text waits until `nextTry`; the parts the modem did
@@ -79,6 +85,7 @@ public:
     // Why waiting texts are not going out; they stay waiting.
     void noteWaitingReason(const QString& reason);
     // Texts a stopped program left in the middle of sending wait again, due at once.
+    // On a server, texts another running counter is sending are left to it.
     int recoverInterrupted(const QString& reason);
 
     // Ties a delivery report to the part it reports on; false when none matches.

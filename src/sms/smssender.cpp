@@ -116,11 +116,13 @@ std::optional<SmsSender::Link> SmsSender::linkFromSettings() const
 void SmsSender::begin(const SmsRecord& due, const Link& link)
 {
     Outbox outbox(m_db.handle());
-    outbox.beginTry(due.id, quint8(QRandomGenerator::global()->bounded(256)));
+    if (!outbox.beginTry(due.id, quint8(QRandomGenerator::global()->bounded(256))))
+        return; // another counter sends it; the next tick takes the next text
     const SmsRecord started = outbox.record(due.id);
     const QList<pdu::Submit> parts = pdu::smsSubmit(started.phone, started.body, quint8(started.reference));
     if (parts.isEmpty()) {
         outbox.markFailed(due.id, undeliverable());
+        outbox.endTry(due.id);
         Q_EMIT outboxChanged();
         return;
     }
@@ -192,6 +194,7 @@ void SmsSender::record(const PartOutcome& outcome)
             m_holdUntil = now.addSecs(pause.value_or(0));
         }
     }
+    outbox.endTry(outcome.id);
     m_current.reset();
     Q_EMIT outboxChanged();
 }

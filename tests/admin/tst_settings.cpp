@@ -1,6 +1,9 @@
 #include "admin/settings/formsettings.h"
 #include "admin/settings/settingseditor.h"
+#include "admin/settings/shopsettings.h"
+#include "data/database.h"
 #include "data/sql.h"
+#include "enginedetails.h"
 #include "sms/outboxgsm.h"
 #include "smsrig.h"
 #include "testenv.h"
@@ -9,7 +12,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QThread>
 #include <QtTest>
+#include <memory>
 
 namespace {
 
@@ -65,6 +70,7 @@ private Q_SLOTS:
     void save();
     void emptyTableOpensEmpty();
     void savingTwiceEditsTheOneRow();
+    void twoCountersSavingFirstKeepOneRow();
     void unknownStoredValuesKept_data();
     void unknownStoredValuesKept();
     void lists();
@@ -162,6 +168,39 @@ void TestSettings::savingTwiceEditsTheOneRow()
     QCOMPARE(shownText(again, "Edit2"), QStringLiteral("دوم"));
     QCOMPARE(shownText(again, "ComboBox1"), QStringLiteral("COM4"));
     QCOMPARE(shownText(again, "ComboBox2"), QStringLiteral("115200"));
+}
+
+// Two counters of a shop on a server save the first settings at the same
+// moment: the second waits for the first and edits its row, not a second one.
+void TestSettings::twoCountersSavingFirstKeepOneRow()
+{
+    TestEnv env;
+    if (!env.db.onServer())
+        QSKIP("SQLite lets one counter at a time write the file already");
+    const ShopSettings first{"اول", "", "COM3", "9600", "", "", "", ""};
+    const ShopSettings second{"دوم", "", "COM4", "115200", "", "", "", ""};
+    QString otherError;
+    std::unique_ptr<QThread> otherCounter(QThread::create([&env, &second, &otherError] {
+        try {
+            Database other(QStringLiteral("other counter"));
+            enginedetails::openAsAnotherCounter(env, other);
+            saveShopSettings(other.handle(), second);
+        } catch (const std::exception& e) {
+            otherError = QString::fromUtf8(e.what());
+        }
+    }));
+    {
+        // The first counter's save is still open when the second begins its own.
+        Transaction stillSaving(env.sql());
+        saveShopSettings(env.sql(), first);
+        otherCounter->start();
+        QVERIFY2(!otherCounter->wait(500), "the second save did not wait for the first");
+        stillSaving.commit();
+    }
+    QVERIFY(otherCounter->wait(10000));
+    QVERIFY2(otherError.isEmpty(), qPrintable(otherError));
+    QCOMPARE(rowCount(env), 1);
+    QCOMPARE(storedRow(env), (QStringList{"دوم", "", "COM4", "115200", "", "", "", ""}));
 }
 
 void TestSettings::unknownStoredValuesKept_data()

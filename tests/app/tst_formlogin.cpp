@@ -3,10 +3,10 @@
 #include "app/menu/mainmenu.h"
 #include "core/bidi.h"
 #include "data/passwordverifier.h"
+#include "enginedetails.h"
 #include "testenv.h"
 #include "typing.h"
 
-#include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,7 +56,7 @@ private Q_SLOTS:
     void logInAgainClosesFilesAndClearsFields();
     void closingClosesModemAndEndsProgram();
     void quittingFromTheMainWindowEndsProgram();
-    void unopenableFileEndsProgramWithFailure();
+    void unopenableDataEndsProgramWithFailure();
 };
 
 // Every test saves or checks verifiers; the real count would make each take a second or more.
@@ -104,14 +104,14 @@ void TestFormLogin::showsWhereTheDataIs()
     QFETCH(QString, host);
     QFETCH(QString, shown);
     TestEnv env;
+    DatabaseServer server; // SQLite files unless a host is named
     if (!host.isEmpty()) {
-        DatabaseServer server;
         server.engine = DatabaseServer::Engine::Postgresql;
         server.host = host;
         server.port = 5432;
         server.name = QStringLiteral("shop");
-        env.db.setServer(server);
     }
+    env.db.setServer(server);
     FormLogin form(env.ctx, QStringLiteral("/shop/data"));
     QCOMPARE(form.findChild<QLabel*>("LabelData")->text(), bidi::leftToRight(shown));
 }
@@ -260,13 +260,11 @@ void TestFormLogin::quittingFromTheMainWindowEndsProgram()
     QVERIFY(!f.env.db.isOpen());
 }
 
-void TestFormLogin::unopenableFileEndsProgramWithFailure()
+void TestFormLogin::unopenableDataEndsProgramWithFailure()
 {
     TestEnv env;
     QTemporaryDir root;
-    QFile blocker(root.filePath("DataBase"));
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    enginedetails::makeDataUnreachable(env, root.path());
     FormLogin form(env.ctx, root.path());
     QList<int> endings;
     form.setEndProgram([&endings](int code) { endings << code; });

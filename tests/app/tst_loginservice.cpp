@@ -1,14 +1,13 @@
 #include "accounts/wallet.h"
 #include "app/login/loginmessages.h"
 #include "app/login/loginservice.h"
-#include "data/dataroot.h"
 #include "data/passwordverifier.h"
 #include "data/sql.h"
+#include "enginedetails.h"
 #include "testenv.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QtTest>
 
 namespace {
@@ -120,7 +119,7 @@ void TestLoginService::refusalsComeInOrder()
     QCOMPARE(env.messages.shown, QStringList{message});
     QVERIFY(!env.state.hasRight(1));
     QVERIFY(!env.state.CanBackup);
-    QVERIFY(!QFileInfo::exists(yearDbPath(env.dir.path(), "140")));
+    QVERIFY(!enginedetails::hasYear(env, "140"));
 }
 
 void TestLoginService::userNameMatchesInAnyLetterCase_data()
@@ -239,8 +238,7 @@ void TestLoginService::earlierYearOpensItsOwnFile()
     addUser(env, "ali", password::makeVerifier("secret"));
     env.exec("insert into TableTamirkar(name, amount, str_amount) values ('حسن', 5, '5')");
     env.exec("insert into TableTamirat(code, devicename) values (12, 'tv')");
-    const QString file1402 = yearDbPath(env.dir.path(), "1402");
-    QVERIFY(!QFileInfo::exists(file1402));
+    QVERIFY(!enginedetails::hasYear(env, "1402"));
     LoginService service(env.ctx, env.dir.path());
 
     env.messages.answers = {true};
@@ -249,8 +247,8 @@ void TestLoginService::earlierYearOpensItsOwnFile()
     // Enter must not start an empty year.
     QVERIFY(env.messages.askedDefaults == QList<Messages::Answer>{Messages::Answer::No});
     QCOMPARE(env.state.FiscalYear, QStringLiteral("1402"));
-    QCOMPARE(env.state.YearDbPath, file1402);
-    QVERIFY(QFileInfo::exists(file1402));
+    QCOMPARE(env.state.YearDbPath, enginedetails::yearPlace(env, "1402"));
+    QVERIFY(enginedetails::hasYear(env, "1402"));
     QCOMPARE(scalar(env.sql(), "select count(*) from TableTamirat").toInt(), 0);
     QCOMPARE(scalar(env.sql(), "select name from TableTamirkar").toString(), QStringLiteral("حسن"));
 
@@ -286,7 +284,7 @@ void TestLoginService::yearWithoutFileIsMadeOnlyAfterYes()
     QCOMPARE(outcome.focus, focus);
     QCOMPARE(env.messages.asked.size(), asked ? 1 : 0);
     QVERIFY(env.messages.unexpected.isEmpty());
-    QVERIFY(!QFileInfo::exists(yearDbPath(env.dir.path(), "1430")));
+    QVERIFY(!enginedetails::hasYear(env, "1430"));
 }
 
 void TestLoginService::yearInPersianDigitsOpensThatYear_data()
@@ -307,7 +305,7 @@ void TestLoginService::yearInPersianDigitsOpensThatYear()
 
     QCOMPARE(service.logIn(typed, "ali", "secret").result, LoginService::Result::LoggedIn);
     QCOMPARE(env.state.FiscalYear, QStringLiteral("1403"));
-    QCOMPARE(env.state.YearDbPath, yearDbPath(env.dir.path(), "1403"));
+    QCOMPARE(env.state.YearDbPath, enginedetails::yearPlace(env, "1403"));
     QCOMPARE(scalar(env.sql(), "select code from TableTamirat").toInt(), 7);
     QVERIFY(env.messages.asked.isEmpty());
 }
@@ -334,6 +332,8 @@ void TestLoginService::loginStartsTheMoneyJournal()
 void TestLoginService::unopenableFileEndsTheLogin()
 {
     TestEnv env;
+    if (env.db.onServer())
+        QSKIP("a server keeps no file in the data folder; its unreachable form is tested beside");
     QTemporaryDir root;
     // A plain file where the database folder should be: no database can be created.
     QFile blocker(root.filePath("DataBase"));
@@ -375,6 +375,8 @@ void TestLoginService::unreachableServerIsNamed()
 void TestLoginService::readOnlyFileIsNamedBeforeTheFirstSave()
 {
     TestEnv env;
+    if (env.db.onServer())
+        QSKIP("a server's year is a schema, no file that can be made read-only");
     addUser(env, "ali", password::makeVerifier("secret"));
     env.db.close();
     QVERIFY(QFile::setPermissions(env.state.YearDbPath, QFile::ReadOwner | QFile::ReadUser));

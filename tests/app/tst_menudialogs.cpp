@@ -1,10 +1,10 @@
 #include "app/menu/aboutscreen.h"
 #include "app/menu/exitdialog.h"
 #include "app/menu/pleasewait.h"
+#include "enginedetails.h"
 #include "menufixture.h"
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QLabel>
 #include <QScreen>
 #include <QtTest>
@@ -98,10 +98,11 @@ void TestMenuDialogs::aboutShowsConfiguredDetails()
         return text.isEmpty() ? text : QChar(0x2066) + text + QChar(0x2069);
     };
     QCOMPARE(about.findChild<QLabel*>("Label2")->text(), leftToRight("Ver:1403.08.18"));
-    // The folder that holds DataBase/ and BackUp/, in full where the caption is too narrow.
+    // The folder that holds DataBase/ and BackUp/, or the server, in full where the caption is too narrow.
     QLabel* dataFolder = about.findChild<QLabel*>("Label6");
-    QCOMPARE(dataFolder->toolTip(), QDir::toNativeSeparators(menu.env.dir.path()));
-    QVERIFY(dataFolder->text().startsWith(QStringLiteral("پوشه اطلاعات: ")));
+    QCOMPARE(dataFolder->toolTip(), enginedetails::dataPlace(menu.env));
+    QVERIFY(dataFolder->text().startsWith(menu.env.db.onServer() ? QStringLiteral("سرور اطلاعات: ")
+                                                                 : QStringLiteral("پوشه اطلاعات: ")));
     QVERIFY(dataFolder->isVisible());
     const QList<std::pair<const char*, QString>> details{
         {"Label3", credit}, {"Label4", leftToRight(web)}, {"Label5", leftToRight(phone)}};

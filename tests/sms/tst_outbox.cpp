@@ -1,4 +1,6 @@
+#include "data/database.h"
 #include "data/sql.h"
+#include "enginedetails.h"
 #include "sms/outbox.h"
 #include "sms/retrypolicy.h"
 #include "testenv.h"
@@ -44,6 +46,8 @@ private Q_SLOTS:
     void retryPauses_data();
     void retryPauses();
     void draftIsKeptAsWritten();
+    void textIsTakenForSendingOnce();
+    void startingCounterLeavesAnotherCountersSending();
     void filters_data();
     void filters();
     void resendStartsAfresh();
@@ -90,6 +94,71 @@ void TestOutbox::draftIsKeptAsWritten()
     QCOMPARE(r.reference, -1);
     QCOMPARE(scalar(env.sql(), "select dsms from TableSms where id = :id", {{"id", id}}).toInt(), 14030818);
     QVERIFY(outbox.nextDue(QDateTime::currentDateTimeUtc()));
+}
+
+// Two counters' senders on one shop's data find the same text due; only the
+// first to take it sends it, with its own reference, counted as one try.
+void TestOutbox::textIsTakenForSendingOnce()
+{
+    TestEnv env;
+    Database otherDb(QStringLiteral("other counter"));
+    enginedetails::openAsAnotherCounter(env, otherDb);
+    Outbox here(env.sql());
+    Outbox there(otherDb.handle());
+    const qint64 id = here.add(draft("09121234567", "1403/08/18"));
+    const QDateTime now(QDate(2024, 11, 8), QTime(10, 0), Qt::UTC);
+    QCOMPARE(here.nextDue(now).value().id, id);
+    QCOMPARE(there.nextDue(now).value().id, id);
+
+    QVERIFY(there.beginTry(id, 4));
+    QVERIFY(!here.beginTry(id, 9));
+    const SmsRecord taken = here.record(id);
+    QCOMPARE(taken.state, SmsState::Sending);
+    QCOMPARE(taken.tries, 1);
+    QCOMPARE(taken.reference, 4);
+    QVERIFY(!here.nextDue(now));
+
+    // Once it waits again (a failed try), the next try may be either counter's.
+    there.markRetry(id, "+CMS ERROR: 500", now);
+    there.endTry(id);
+    QVERIFY(here.beginTry(id, 9));
+    QCOMPARE(here.record(id).tries, 2);
+}
+
+// A counter starting on a server while another's modem has a text must not
+// take it for one cut short and send it again; once that counter is gone
+// without finishing, the text waits again.
+void TestOutbox::startingCounterLeavesAnotherCountersSending()
+{
+    TestEnv env;
+    if (!env.db.onServer())
+        QSKIP("one program at a time works on a data folder of files");
+    Database starting(QStringLiteral("starting counter"));
+    enginedetails::openAsAnotherCounter(env, starting);
+    Outbox startingCounter(starting.handle());
+    qint64 inHand = 0;
+    {
+        Outbox sendingCounter(env.sql());
+        inHand = sendingCounter.add(draft("09121234567", "1403/08/18"));
+        const qint64 finished = sendingCounter.add(draft("09127654321", "1403/08/18"));
+        QVERIFY(sendingCounter.beginTry(inHand, 1));
+        QVERIFY(sendingCounter.beginTry(finished, 2));
+        sendingCounter.endTry(finished); // its answer was not written before the counter stopped
+
+        QCOMPARE(startingCounter.recoverInterrupted("cut short"), 1);
+        QCOMPARE(startingCounter.record(finished).state, SmsState::Waiting);
+        QCOMPARE(startingCounter.record(inHand).state, SmsState::Sending);
+        QVERIFY(!startingCounter.beginTry(inHand, 3));
+    }
+    env.db.close(); // the sending counter stops without a word
+    // The server lets go of the stopped counter's connection a moment later.
+    int recovered = 0;
+    QTRY_VERIFY((recovered += startingCounter.recoverInterrupted("cut short")) > 0);
+    QCOMPARE(recovered, 1);
+    const SmsRecord again = startingCounter.record(inHand);
+    QCOMPARE(again.state, SmsState::Waiting);
+    QCOMPARE(again.answer, QStringLiteral("cut short"));
+    QCOMPARE(again.tries, 1);
 }
 
 void TestOutbox::filters_data()

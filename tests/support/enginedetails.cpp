@@ -1,9 +1,14 @@
 #include "enginedetails.h"
 
+#include "data/dataroot.h"
 #include "data/sql.h"
 #include "testenv.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <stdexcept>
 
 namespace enginedetails {
 namespace {
@@ -73,6 +78,60 @@ bool hasIndex(TestEnv& env, const QString& name)
                             ? QStringLiteral("SELECT 1 FROM pg_indexes WHERE indexname = lower(:n)")
                             : QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = :n");
     return scalar(env.sql(), sql, {{QStringLiteral("n"), name}}).isValid();
+}
+
+QString yearPlace(TestEnv& env, const QString& fiscalYear)
+{
+    return env.db.onServer() ? QStringLiteral("year_") + fiscalYear : yearDbPath(env.dir.path(), fiscalYear);
+}
+
+bool hasYear(TestEnv& env, const QString& fiscalYear)
+{
+    if (!env.db.onServer())
+        return QFileInfo::exists(yearPlace(env, fiscalYear));
+    // On a connection of its own: a refused login leaves the program's closed.
+    Database probe(QStringLiteral("year-probe"));
+    probe.setServer(env.serverDatabase.server());
+    QString error;
+    if (!probe.openServerSession(&error))
+        throw std::runtime_error(("test server not reachable: " + error).toStdString());
+    return scalar(probe.handle(), QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = :n"),
+                  {{QStringLiteral("n"), yearPlace(env, fiscalYear)}})
+        .isValid();
+}
+
+QString dataPlace(TestEnv& env)
+{
+    if (!env.db.onServer())
+        return QDir::toNativeSeparators(env.dir.path());
+    const DatabaseServer& server = env.serverDatabase.server();
+    return QStringLiteral("%1:%2/%3").arg(server.host).arg(server.port).arg(server.name);
+}
+
+void openAsAnotherCounter(TestEnv& env, Database& other)
+{
+    QString error, failed;
+    other.setServer(env.db.server());
+    const bool opened = env.db.onServer()
+                            ? other.openYearOnServer(env.state.FiscalYear, &error)
+                            : other.open(env.state.CommonDbPath, env.state.YearDbPath, &error, &failed);
+    if (!opened)
+        throw std::runtime_error(("the second counter cannot open the data: " + error).toStdString());
+}
+
+void makeDataUnreachable(TestEnv& env, const QString& root)
+{
+    if (!env.db.onServer()) {
+        QFile blocker(QDir(root).filePath(QStringLiteral("DataBase")));
+        if (!blocker.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot put a file where the data folder belongs");
+        return;
+    }
+    DatabaseServer nowhere = env.db.server();
+    nowhere.host = root;
+    nowhere.port = 5999;
+    env.db.close();
+    env.db.setServer(nowhere);
 }
 
 } // namespace enginedetails

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class Database;
 struct TestEnv;
 
 // What a fixture does below the program's statements, in the words of the
@@ -21,5 +22,24 @@ int schemaVersion(TestEnv& env, Kind kind);
 void setSchemaVersion(TestEnv& env, Kind kind, int version);
 
 bool hasIndex(TestEnv& env, const QString& name);
+
+// Where the program keeps a fiscal year of `env`, in its own words: the year's
+// file in the data folder, or the year's schema on the server.
+QString yearPlace(TestEnv& env, const QString& fiscalYear);
+// Whether that year has been made.
+bool hasYear(TestEnv& env, const QString& fiscalYear);
+
+// What the about screen and the login name as the data's place: the data folder,
+// or the server as "host:port/database".
+QString dataPlace(TestEnv& env);
+
+// Opens `other` on the data and year `env` has open, as a second counter of
+// the shop would: the same files, or the same database on the server.
+void openAsAnotherCounter(TestEnv& env, Database& other);
+
+// Makes the data the next login under `root` opens unreachable: a plain file
+// where its "DataBase" folder belongs, or, on a server, the same database named
+// on a socket folder (`root`) where no server listens.
+void makeDataUnreachable(TestEnv& env, const QString& root);
 
 } // namespace enginedetails

@@ -6,6 +6,10 @@
 
 namespace {
 
+// Counters on one server saving at once: the check for the one row and the
+// insert of it must not interleave, or the shop gets two settings rows.
+constexpr qint64 kSaveSettingsLock = 0x4e5353;
+
 QVariantMap parameters(const ShopSettings& s)
 {
     return {{"company", s.company.trimmed()}, {"phonemodem", s.phonemodem.trimmed()},
@@ -30,6 +34,7 @@ std::optional<ShopSettings> loadShopSettings(const QSqlDatabase& db)
 void saveShopSettings(const QSqlDatabase& db, const ShopSettings& settings)
 {
     Transaction transaction(db);
+    sqldialect::lockUntilCommit(db, kSaveSettingsLock);
     const bool hasRow = scalar(db, QStringLiteral("select count(*) from TableSettings")).toLongLong() > 0;
     if (hasRow) {
         runSql(db,
