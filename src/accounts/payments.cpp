@@ -100,7 +100,10 @@ std::optional<Refusal> Ledger::add(const SharedState& state, const QString& amou
     const QString accountId = state.SelectedAccountId.trimmed();
 
     Transaction tx(m_db);
-    settlement::lockJob(m_db, state.SelectedId);
+    // The window's sums may be old: another counter may have booked on the job since.
+    const qint64 price = settlement::lockJob(m_db, state.SelectedId);
+    if (amount > price - paidSum(state.SelectedId))
+        return Refusal{kAboveOwed, Refusal::Field::Amount};
     runSql(m_db,
            QStringLiteral(
                "insert into TablePrice(typeprice, id_tamirat, tamirkar_id, ddate, dd, price, st_price)"
