@@ -208,7 +208,7 @@ int main(int argc, char* argv[])
         reg.ViewTT();
         const int before = list->rowCount();
         const Stopwatch travel;
-        runSql(otherCounter.handle(), "insert into TableTamirat(code, customer) values (100002, 'از دور')");
+        runSql(otherCounter.handle(), "insert into TableTamirat(code, customer) values (100002, 'دور از اینجا')");
         while (list->rowCount() == before && travel.wallMs() < 5000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         std::printf("a job saved at another counter shown after: %s%s\n", qUtf8Printable(travel.report()),

@@ -1,5 +1,7 @@
 #include "jobs/jobsearchindex.h"
 
+#include "jobs/jobreading.h"
+
 #include "core/searchtext.h"
 #include "data/database.h"
 #include "data/jobnotices.h"
@@ -112,16 +114,9 @@ void JobSearchIndex::start()
     m_complete = false;
     m_blocks.clear();
     m_size = 0;
-    m_reading = std::make_unique<QSqlQuery>(db);
-    // PostgreSQL's driver streams a forward-only answer over the connection,
-    // and the next statement on it cuts the stream: there the year arrives
-    // whole and is taken in slices from memory.
-    m_reading->setForwardOnly(!sqldialect::isPostgres(db));
-    if (!m_reading->exec(kIndexedJobs + QStringLiteral(" order by code desc nulls last"))) {
-        const QString error = m_reading->lastError().text();
-        m_reading.reset();
-        throw DbError(error);
-    }
+    // A reading that fails to start leaves none behind to go on with.
+    m_reading.reset();
+    m_reading = std::make_unique<JobReading>(db, kIndexedJobs);
 }
 
 bool JobSearchIndex::readFor(int budgetMs)
@@ -132,18 +127,19 @@ bool JobSearchIndex::readFor(int budgetMs)
         start();
     QElapsedTimer elapsed;
     elapsed.start();
-    while (m_reading->next()) {
-        appendJob(*m_reading);
-        if (m_size % 256 == 0 && elapsed.elapsed() >= budgetMs)
-            return false;
-    }
-    const QSqlError error = m_reading->lastError();
-    m_reading.reset();
-    if (error.isValid()) {
+    try {
+        while (m_reading->next()) {
+            appendJob(m_reading->row());
+            if (m_size % 256 == 0 && elapsed.elapsed() >= budgetMs)
+                return false;
+        }
+    } catch (const DbError&) {
         // A rollback on this connection may end the reading half way; the
         // next look starts it again.
-        throw DbError(error.text());
+        m_reading.reset();
+        throw;
     }
+    m_reading.reset();
     m_complete = true;
     return true;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 class Database;
+class JobReading;
 
 // The searched columns of every job of the year, in the list's order (highest
 // code first), so that each keystroke of the register's search answers from
@@ -80,7 +81,7 @@ private:
     bool changesLost() const;
 
     const Database& m_db;
-    std::unique_ptr<QSqlQuery> m_reading;
+    std::unique_ptr<JobReading> m_reading;
     bool m_complete = false;
     std::vector<Block> m_blocks;
     int m_size = 0;

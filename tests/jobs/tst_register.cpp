@@ -28,6 +28,7 @@ private Q_SLOTS:
     void liveSearchAnswersEachKey();
     void firstOpeningListsJobsAsTheyAreRead();
     void jobsChangedBehindTheListAreFound();
+    void readingInSlicesTakesEveryJobOnce();
     void otherCountersChangesReachTheOpenRegister();
     void searchIndexAddedToOlderYears();
     void emptyYear();
@@ -246,6 +247,39 @@ void TestRegister::jobsChangedBehindTheListAreFound()
     reopened.refresh();
     QCOMPARE(kept.ids(), reopened.ids());
     QCOMPARE(kept.find("LCD", JobSearch::Live).size(), 1);
+}
+
+// Read in short slices while the connection runs other statements between
+// them, as the register's does: many jobs sharing one code and jobs without a
+// code must all come, each once, in the list's order.
+void TestRegister::readingInSlicesTakesEveryJobOnce()
+{
+    JobEnv env;
+    addJobs(env, 1, 1500, "مشتری");
+    env.exec("update TableTamirat set code=700 where code between 300 and 1400");
+    env.exec("update TableTamirat set code=null where code < 120");
+    JobSearchIndex index(env.db);
+    int slices = 0;
+    while (!index.readFor(0)) {
+        ++slices;
+        QCOMPARE(scalar(env.sql(), "select count(*) from TableTamirat").toInt(), 1500);
+    }
+    QVERIFY(slices > 4);
+
+    QSet<qint64> expected;
+    for (QSqlQuery all = env.exec("select id from TableTamirat"); all.next();)
+        expected.insert(all.value(0).toLongLong());
+    const QVector<qint64> listed = index.ids();
+    QCOMPARE(listed.size(), 1500);
+    QCOMPARE(QSet<qint64>(listed.begin(), listed.end()), expected);
+    QStringList listedCodes;
+    for (const qint64 id : listed)
+        listedCodes
+            << scalar(env.sql(), "select code from TableTamirat where id=:id", {{"id", id}}).toString();
+    QStringList expectedCodes;
+    for (QSqlQuery all = env.exec("select code from TableTamirat order by code desc nulls last"); all.next();)
+        expectedCodes << all.value(0).toString();
+    QCOMPARE(listedCodes, expectedCodes);
 }
 
 // Two counters on one server: what one writes shows in the other's open
