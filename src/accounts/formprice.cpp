@@ -89,8 +89,8 @@ void FormPrice::enter(int kind, int editMode)
     FormAddPrice entry(m_ctx, this);
     entry.prepare(kind == payments::FromWallet ? QString::number(m_ctx.state.AccountWallet) : QString());
     m_run(entry);
-    if (entry.result() == QDialog::Accepted)
-        ViewP();
+    // Also after a refusal: another counter's booking may be why, and the list shows it then.
+    ViewP();
     if (kind == payments::FromWallet)
         reloadAccount();
 }

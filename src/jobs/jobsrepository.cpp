@@ -30,7 +30,13 @@ std::optional<Job> JobsRepository::jobById(const QString& id) const
 std::optional<Job> JobsRepository::jobByCode(const QString& code) const
 {
     // Compared as a number, as before; only the typed digits are read by the search rule.
-    return firstJob(QStringLiteral("code=:p1"), searchtext::typedKey(code));
+    // Text that is no number (an empty field above all) names no job: the server
+    // would refuse to compare it with the number column.
+    bool isNumber = false;
+    const qint64 number = searchtext::typedKey(code).toLongLong(&isNumber);
+    if (!isNumber)
+        return std::nullopt;
+    return firstJob(QStringLiteral("code=:p1"), number);
 }
 
 QString JobsRepository::customerByPhone(const QString& phone) const

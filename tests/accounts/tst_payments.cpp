@@ -13,6 +13,8 @@ class TestPayments : public QObject
 private Q_SLOTS:
     void add_data();
     void add();
+    void otherCounterBookedFirst_data();
+    void otherCounterBookedFirst();
     void remove_data();
     void remove();
     void failureLeavesNothing_data();
@@ -133,6 +135,55 @@ void TestPayments::add()
     QCOMPARE(columnText(row, "id_tamirat"), job.id);
     QCOMPARE(columnText(row, "tamirkar_id"), env.state.SelectedAccountId);
     QCOMPARE(number(env, "select mandeh from TableTamirat"), price - paid - *money::parse(amount));
+}
+
+// Two counters open the payments window of one job; the first books, then the
+// second books from the sums its window read before that.
+void TestPayments::otherCounterBookedFirst_data()
+{
+    QTest::addColumn<int>("firstKind");
+    QTest::addColumn<QString>("firstAmount");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<qint64>("remaining");
+    QTest::addColumn<qint64>("walletAfter");
+
+    QTest::newRow("more than the other counter left")
+        << 0 << "500,000" << 0 << "1,200,000" << payments::kAboveOwed << qint64(1000000) << qint64(800000);
+    QTest::newRow("exactly what the other counter left") << 0 << "500,000" << 0 << "1,000,000"
+                                                         << "" << qint64(0) << qint64(800000);
+    QTest::newRow("the other counter's discount counts")
+        << 1 << "500,000" << 1 << "1,200,000" << payments::kAboveOwed << qint64(1000000) << qint64(800000);
+    QTest::newRow("the other counter emptied the wallet")
+        << 2 << "800,000" << 2 << "500,000" << payments::kAboveWallet << qint64(700000) << qint64(0);
+}
+
+void TestPayments::otherCounterBookedFirst()
+{
+    QFETCH(int, firstKind);
+    QFETCH(QString, firstAmount);
+    QFETCH(int, kind);
+    QFETCH(QString, amount);
+    QFETCH(QString, refusal);
+    QFETCH(qint64, remaining);
+    QFETCH(qint64, walletAfter);
+    TestEnv env;
+    Job job(env, 1500000, 0, 800000);
+    SharedState second = env.state;
+    const payments::Ledger ledger(env.sql());
+    env.state.PaymentKind = firstKind;
+    env.state.EditMode = firstKind == payments::Discount ? 2 : 1;
+    QVERIFY(!ledger.add(env.state, firstAmount, "1403/08/18"));
+    second.PaymentKind = kind;
+    second.EditMode = kind == payments::Discount ? 2 : 1;
+
+    const auto refused = ledger.add(second, amount, "1403/08/18");
+
+    QCOMPARE(refused ? refused->message : QString(), refusal);
+    QCOMPARE(number(env, "select count(*) from TablePrice"), refused ? 1 : 2);
+    QCOMPARE(number(env, "select mandeh from TableTamirat where id=:j", {{"j", job.id}}), remaining);
+    QCOMPARE(number(env, "select amount from TableTamirkar"), walletAfter);
 }
 
 void TestPayments::remove_data()

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void listAndTitle();
     void walletPayment_data();
     void walletPayment();
+    void refusalShowsOtherCounterBooking();
     void deletingWalletPaymentGivesItBack();
     void failedDeletionIsReported();
     void entryEnterOrder();
@@ -169,6 +170,31 @@ void TestPaymentScreens::walletPayment()
     QCOMPARE(form.grid()->rowCount(), messages.isEmpty() ? 1 : 0);
     QCOMPARE(env.state.JobPaidSum, messages.isEmpty() ? wallet : 0);
     QCOMPARE(number(env, "select amount from TableTamirkar"), messages.isEmpty() ? 0 : wallet);
+}
+
+// Another counter booked on the job while this window was open: the entry is
+// refused, and the window then shows what that counter booked.
+void TestPaymentScreens::refusalShowsOtherCounterBooking()
+{
+    TestEnv env;
+    const QString job = prepareJob(env, 200000, 0);
+    FormPrice form(env.ctx, nullptr);
+    form.setDialogRunner([&](QDialog& dialog) {
+        auto& entry = dynamic_cast<FormAddPrice&>(dialog);
+        entry.amountEdit()->setText(QStringLiteral("100,000"));
+        button(&entry, "SpeedButton5")->click();
+        entry.reject();
+    });
+    form.show();
+    addPayment(env, job, payments::Received, 150000);
+
+    button(&form, "SpeedButton5")->click();
+
+    QCOMPARE(env.messages.shown, QStringList{payments::kAboveOwed});
+    QCOMPARE(form.grid()->rowCount(), 1);
+    QCOMPARE(
+        form.balance()->text(),
+        QStringLiteral("مبلغ تعمیر: 200,000 تومان     پرداخت شده: 150,000 تومان     مانده: 50,000 تومان"));
 }
 
 void TestPaymentScreens::deletingWalletPaymentGivesItBack()

@@ -17,6 +17,8 @@ private Q_SLOTS:
     void editKeepsStatusAndMoney();
     void accountFoundHoweverSpelled();
     void lookupsOnEnter();
+    void earlierCodeThatIsNoNumber_data();
+    void earlierCodeThatIsNoNumber();
     void lookupsUnderTheSearchRule_data();
     void lookupsUnderTheSearchRule();
     void smsOfferedForMobileOnly_data();
@@ -182,6 +184,36 @@ void TestIntake::lookupsOnEnter()
     QTest::keyClick(oldCode, Qt::Key_Return);
     QCOMPARE(fieldText(dialog, "Edit2"), QString("مانیتور"));
     QVERIFY(env.messages.shown.isEmpty());
+}
+
+// Enter passes through the earlier-code field on every intake, mostly empty:
+// nothing to look up is no failure, on a server as in the files.
+void TestIntake::earlierCodeThatIsNoNumber_data()
+{
+    QTest::addColumn<QString>("earlierCode");
+    QTest::newRow("empty") << "";
+    QTest::newRow("spaces") << "   ";
+    QTest::newRow("letters") << "abc";
+    QTest::newRow("beyond 64 bits") << "99999999999999999999";
+}
+
+void TestIntake::earlierCodeThatIsNoNumber()
+{
+    QFETCH(QString, earlierCode);
+    JobEnv env;
+    addJob(env, {{"code", 3}, {"devicename", "مانیتور"}});
+    env.state.EditMode = 1;
+    IntakeDialog dialog(env.ctx);
+    dialog.prepareNew();
+    dialog.show();
+    dialog.findChild<QLineEdit*>("Edit2")->setText("گوشی");
+    auto* oldCode = dialog.findChild<QLineEdit*>("Edit5");
+    oldCode->setText(earlierCode);
+
+    QTest::keyClick(oldCode, Qt::Key_Return);
+
+    QCOMPARE(env.messages.shown, QStringList());
+    QCOMPARE(fieldText(dialog, "Edit2"), QString("گوشی"));
 }
 
 void TestIntake::lookupsUnderTheSearchRule_data()
