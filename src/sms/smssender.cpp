@@ -5,6 +5,7 @@
 #include "core/statusreport.h"
 #include "data/database.h"
 #include "data/sql.h"
+#include "data/sqldialect.h"
 #include "sms/modemworker.h"
 #include "sms/outbox.h"
 #include "sms/retrypolicy.h"
@@ -13,6 +14,7 @@
 
 #include <QDebug>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <utility>
 
@@ -84,6 +86,13 @@ void SmsSender::tick()
         if (!link) {
             closePort();
             outbox.noteWaitingReason(noModem());
+            return;
+        }
+        // On a server every counter reads the shop's one port setting, but the
+        // modem hangs on one machine only: the others leave the texts to it
+        // rather than spend their tries on a port they do not have.
+        if (sqldialect::isPostgres(m_db.handle()) && !QFileInfo::exists(link->device)) {
+            closePort();
             return;
         }
         const std::optional<SmsRecord> due =

@@ -68,6 +68,7 @@ private Q_SLOTS:
     void restartPicksUpWaitingAndHalfSent();
     void statusReportsOutOfOrder();
     void noPortChosenOpensNothing();
+    void counterWithoutTheModemLeavesTextsToIt();
     void portClosesAfterQuietTime();
 };
 
@@ -261,6 +262,30 @@ void TestSmsSender::noPortChosenOpensNothing()
     QCOMPARE(rig.row(id).tries, 0);
     QCOMPARE(rig.row(id).answer, QStringLiteral("مودم در تنظیمات تعیین نشده است"));
     QCOMPARE(rig.modem.commands(), QStringList());
+    QCOMPARE(rig.env.messages.shown, QStringList());
+
+    rig.choosePort(rig.modem.device());
+    QTRY_COMPARE(rig.row(id).state, SmsState::Sent);
+}
+
+// On a server the port setting is the shop's, shared by every counter; a
+// counter on whose machine that port does not exist takes no text.
+void TestSmsSender::counterWithoutTheModemLeavesTextsToIt()
+{
+    if (!testengine::onServer())
+        QSKIP("counters share one port setting on a PostgreSQL server");
+    SmsRig rig;
+    rig.choosePort(QStringLiteral("/dev/nurvex-no-such-modem"));
+    const qint64 id = rig.queue(number, "hello");
+
+    rig.sender.start();
+    for (int tick = 0; tick < 5; ++tick) {
+        rig.advance(600);
+        rig.sender.tick();
+    }
+    QTest::qWait(100);
+    QCOMPARE(rig.row(id).state, SmsState::Waiting);
+    QCOMPARE(rig.row(id).tries, 0);
     QCOMPARE(rig.env.messages.shown, QStringList());
 
     rig.choosePort(rig.modem.device());
