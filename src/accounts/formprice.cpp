@@ -8,10 +8,14 @@
 #include "app/messages.h"
 #include "app/rights.h"
 #include "data/database.h"
+#include "data/jobnotices.h"
+#include "data/sql.h"
+#include "data/sqldialect.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QShowEvent>
+#include <QSqlDriver>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -63,6 +67,35 @@ void FormPrice::activate()
     m_grid->setWidths({220, 170, 220});
     setWindowTitle(payments::windowTitle(m_ctx.state.AccountWallet, m_ctx.state.AccountWalletText));
     ViewP();
+    hearOtherCounters();
+}
+
+// On a server another counter may book on this job while the window is open.
+// Its booking changes the job, which the server announces: the window then
+// shows the booking at once, not only when its own entry is refused.
+void FormPrice::hearOtherCounters()
+{
+    disconnect(m_otherCounters);
+    const QSqlDatabase db = m_ctx.db.handle();
+    if (!sqldialect::isPostgres(db))
+        return;
+    QSqlDriver* driver = nullptr;
+    try {
+        driver = jobnotices::listen(db);
+    } catch (const DbError& error) {
+        // The window still checks every entry against the job as it is now.
+        qWarning("payments window does not hear other counters: %s", error.what());
+        return;
+    }
+    m_otherCounters =
+        connect(driver, &QSqlDriver::notification, this,
+                [this](const QString& channel, QSqlDriver::NotificationSource, const QVariant& payload) {
+                    const auto job = jobnotices::jobOfYear(channel, payload, m_ctx.db.yearPath());
+                    if (!job || !isVisible() || QString::number(*job) != m_ctx.state.SelectedId.trimmed())
+                        return;
+                    ViewP();
+                    reloadAccount();
+                });
 }
 
 void FormPrice::ViewP()

@@ -29,6 +29,7 @@ protected:
 
 private:
     void activate();
+    void hearOtherCounters();
     void enter(int kind, int editMode);
     void reloadAccount();
     void deletePayment();
@@ -39,4 +40,5 @@ private:
     QToolButton* m_discount;
     QToolButton* m_delete;
     QLabel* m_balance;
+    QMetaObject::Connection m_otherCounters;
 };

@@ -4,7 +4,10 @@
 #include "data/sql.h"
 #include "data/sqldialect.h"
 
+#include <QSqlDriver>
+#include <QSqlError>
 #include <QStringList>
+#include <QVariant>
 
 namespace jobnotices {
 
@@ -38,6 +41,16 @@ void install(const QSqlDatabase& db, const QString& yearSchema)
     tx.commit();
 }
 
+QSqlDriver* listen(const QSqlDatabase& db)
+{
+    QSqlDriver* driver = db.driver();
+    const QString channel = QLatin1String(kChannel);
+    if (!driver->subscribedToNotifications().contains(channel) && !driver->subscribeToNotification(channel))
+        throw DbError(QStringLiteral("the server's job notices cannot be heard: ") +
+                      driver->lastError().text());
+    return driver;
+}
+
 std::optional<Notice> parse(const QString& payload)
 {
     const QStringList parts = payload.split(QLatin1Char(' '));
@@ -48,6 +61,14 @@ std::optional<Notice> parse(const QString& payload)
     if (!numeric)
         return std::nullopt;
     return Notice{parts.at(0), id};
+}
+
+std::optional<qint64> jobOfYear(const QString& channel, const QVariant& payload, const QString& yearSchema)
+{
+    const std::optional<Notice> notice = parse(payload.toString());
+    if (channel != QLatin1String(kChannel) || !notice || notice->yearSchema != yearSchema)
+        return std::nullopt;
+    return notice->jobId;
 }
 
 } // namespace jobnotices

@@ -207,22 +207,18 @@ void JobSearchIndex::noteChanges()
             runSql(db, QString::fromLatin1(statement));
         return;
     }
-    QSqlDriver* driver = db.driver();
-    if (m_listeningOn == driver)
+    if (m_listeningOn == db.driver())
         return;
+    QSqlDriver* driver = jobnotices::listen(db);
     m_listener = std::make_unique<QObject>();
     m_noticed.clear();
-    if (!driver->subscribeToNotification(QLatin1String(jobnotices::kChannel)))
-        throw DbError(QStringLiteral("the server's job notices cannot be heard: ") +
-                      driver->lastError().text());
     m_listeningOn = driver;
     QObject::connect(driver, &QSqlDriver::notification, m_listener.get(),
                      [this](const QString& channel, QSqlDriver::NotificationSource, const QVariant& payload) {
-                         const auto notice = jobnotices::parse(payload.toString());
-                         if (channel != QLatin1String(jobnotices::kChannel) || !notice ||
-                             notice->yearSchema != m_db.yearPath())
+                         const auto job = jobnotices::jobOfYear(channel, payload, m_db.yearPath());
+                         if (!job)
                              return;
-                         m_noticed.insert(notice->jobId);
+                         m_noticed.insert(*job);
                          if (m_onNotice)
                              m_onNotice();
                      });

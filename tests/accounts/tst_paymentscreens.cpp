@@ -4,6 +4,7 @@
 #include "accounts/formresultprice.h"
 #include "accounts/payments.h"
 #include "accounts/recordgrid.h"
+#include "accounts/settlement.h"
 #include "accountsfixture.h"
 #include "app/input/fields.h"
 #include "core/money.h"
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void walletPayment_data();
     void walletPayment();
     void refusalShowsOtherCounterBooking();
+    void otherCountersBookingShowsInOpenWindow();
     void deletingWalletPaymentGivesItBack();
     void failedDeletionIsReported();
     void entryEnterOrder();
@@ -192,6 +194,38 @@ void TestPaymentScreens::refusalShowsOtherCounterBooking()
 
     QCOMPARE(env.messages.shown, QStringList{payments::kAboveOwed});
     QCOMPARE(form.grid()->rowCount(), 1);
+    QCOMPARE(
+        form.balance()->text(),
+        QStringLiteral("مبلغ تعمیر: 200,000 تومان     پرداخت شده: 150,000 تومان     مانده: 50,000 تومان"));
+}
+
+// On a server the open window shows another counter's booking on its job by
+// itself; one on another job leaves it as it was.
+void TestPaymentScreens::otherCountersBookingShowsInOpenWindow()
+{
+    if (!testengine::onServer())
+        QSKIP("counters see each other through a PostgreSQL server");
+    TestEnv env;
+    const QString otherJob = addJob(env, 90000, QString(), QString());
+    const QString job = prepareJob(env, 200000, 0);
+    FormPrice form(env.ctx, nullptr);
+    form.show();
+    QCOMPARE(form.grid()->rowCount(), 0);
+
+    Database other(QStringLiteral("other counter"));
+    enginedetails::openAsAnotherCounter(env, other);
+    const auto book = [&](const QString& jobId, qint64 amount) {
+        Transaction tx(other.handle());
+        runSql(other.handle(),
+               "insert into TablePrice(id_tamirat, typeprice, ddate, dd, price, st_price)"
+               " values (:j, 0, '1403/08/01', 14030801, :p, :p)",
+               {{"j", jobId}, {"p", amount}});
+        calcu(other.handle(), jobId);
+        tx.commit();
+    };
+    book(otherJob, 90000);
+    book(job, 150000);
+    QTRY_COMPARE_WITH_TIMEOUT(form.grid()->rowCount(), 1, 1000);
     QCOMPARE(
         form.balance()->text(),
         QStringLiteral("مبلغ تعمیر: 200,000 تومان     پرداخت شده: 150,000 تومان     مانده: 50,000 تومان"));
