@@ -12,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QSet>
 #include <QSqlDriver>
-#include <QSqlError>
 #include <algorithm>
 #include <limits>
 
