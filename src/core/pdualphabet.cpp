@@ -51,4 +51,24 @@ std::optional<QByteArray> septetsOf(QChar c)
     return *found;
 }
 
+QString textOf(const QByteArray& septets)
+{
+    QString text;
+    for (qsizetype i = 0; i < septets.size(); ++i) {
+        const char septet = char(septets[i] & 0x7F);
+        if (septet != escape) {
+            text += QChar(defaultAlphabet[int(septet)]);
+            continue;
+        }
+        if (++i >= septets.size())
+            break;
+        const char extended = char(septets[i] & 0x7F);
+        char16_t found = defaultAlphabet[int(extended)];
+        for (const Extension& e : extensionTable)
+            found = e.septet == extended ? e.character : found;
+        text += QChar(found);
+    }
+    return text;
+}
+
 } // namespace gsm7

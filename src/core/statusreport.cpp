@@ -1,61 +1,12 @@
 #include "core/statusreport.h"
 
-#include <QByteArray>
-#include <cctype>
-#include <utility>
+#include "core/pdureader.h"
 
 namespace pdu {
 namespace {
 
 const int messageTypeMask = 0x03;
 const int statusReportType = 0x02;
-const int timestampOctets = 7;
-const quint8 internationalNumber = 0x91;
-
-// Reads octets front to back; any read past the end marks the whole PDU as broken.
-class Reader
-{
-public:
-    explicit Reader(QByteArray octets) : m_octets(std::move(octets)) {}
-    bool ok() const { return m_ok; }
-    quint8 octet()
-    {
-        if (m_at >= m_octets.size()) {
-            m_ok = false;
-            return 0;
-        }
-        return quint8(m_octets[m_at++]);
-    }
-    QByteArray take(int count)
-    {
-        if (count < 0 || m_at + count > m_octets.size()) {
-            m_ok = false;
-            return {};
-        }
-        const QByteArray part = m_octets.mid(m_at, count);
-        m_at += count;
-        return part;
-    }
-
-private:
-    QByteArray m_octets;
-    qsizetype m_at = 0;
-    bool m_ok = true;
-};
-
-QString semiOctetDigits(const QByteArray& octets, int digitCount)
-{
-    static const char symbols[] = "0123456789*#abc";
-    QString digits;
-    for (int i = 0; i < digitCount; ++i) {
-        const quint8 octet = quint8(octets[i / 2]);
-        const int nibble = i % 2 ? octet >> 4 : octet & 0x0F;
-        if (nibble > 0x0E)
-            break;
-        digits += QLatin1Char(symbols[nibble]);
-    }
-    return digits;
-}
 
 StatusReport::Outcome outcomeOf(quint8 status)
 {
@@ -70,14 +21,10 @@ StatusReport::Outcome outcomeOf(quint8 status)
 
 std::optional<StatusReport> decodeStatusReport(const QString& hex)
 {
-    const QByteArray text = hex.trimmed().toLatin1();
-    if (text.isEmpty() || text.size() % 2)
+    const std::optional<QByteArray> octets = octetsOfHex(hex);
+    if (!octets)
         return std::nullopt;
-    for (const char c : text) {
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
-            return std::nullopt;
-    }
-    Reader reader(QByteArray::fromHex(text));
+    Reader reader(*octets);
     reader.take(reader.octet()); // the service centre
     const quint8 firstOctet = reader.octet();
     if ((firstOctet & messageTypeMask) != statusReportType)

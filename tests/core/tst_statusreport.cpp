@@ -1,24 +1,11 @@
 #include "core/statusreport.h"
+#include "pdufields.h"
 
 #include <QtTest>
 
 namespace {
 
 using Outcome = pdu::StatusReport::Outcome;
-
-// An address field built the way a network writes it: digit count, type, swapped semi-octets.
-QByteArray addressField(const QByteArray& digits, quint8 type)
-{
-    QByteArray padded = digits;
-    if (padded.size() % 2)
-        padded += 'F';
-    QByteArray field;
-    field += char(digits.size());
-    field += char(type);
-    for (int i = 0; i < padded.size(); i += 2)
-        field += QByteArray::fromHex(QByteArray(1, padded[i + 1]) + padded[i]);
-    return field;
-}
 
 QString reportPdu(const QByteArray& serviceCentre, quint8 firstOctet, quint8 reference,
                   const QByteArray& number, quint8 numberType, quint8 status)
@@ -28,13 +15,13 @@ QString reportPdu(const QByteArray& serviceCentre, quint8 firstOctet, quint8 ref
     if (serviceCentre.isEmpty()) {
         octets += char(0);
     } else {
-        const QByteArray centre = addressField(serviceCentre, 0x91).mid(1);
+        const QByteArray centre = pdufields::addressField(serviceCentre, 0x91).mid(1);
         octets += char(centre.size());
         octets += centre;
     }
     octets += char(firstOctet);
     octets += char(reference);
-    octets += addressField(number, numberType);
+    octets += pdufields::addressField(number, numberType);
     octets += timestamp + timestamp;
     octets += char(status);
     return QString::fromLatin1(octets.toHex().toUpper());
