@@ -126,6 +126,25 @@ const QStringList kCommonV4 = {
     QStringLiteral("CREATE INDEX %1.idx_smspart_mr ON TableSmsPart(mr, state)"),
 };
 
+// Texts customers send to the shop's modem. Every PDU read from the SIM is
+// kept before it is deleted there; reading it again after a stop finds it
+// kept (its text is unique). The parts of one text become one inbox row once
+// all are in, which is then answered or kept for the staff, once. The shop
+// turns answering on in its settings row.
+const QStringList kCommonV5 = {
+    QStringLiteral("CREATE TABLE %1.TableSmsInPart ("
+                   "id INTEGER PRIMARY KEY AUTOINCREMENT, pdu TEXT UNIQUE, sender TEXT, reference INTEGER,"
+                   " parts INTEGER, sequence INTEGER, body TEXT, received TEXT, sms_in_id INTEGER)"),
+    QStringLiteral("CREATE INDEX %1.idx_smsinpart_waiting ON TableSmsInPart(sms_in_id, sender, reference)"),
+    QStringLiteral("CREATE TABLE %1.TableSmsIn ("
+                   "id INTEGER PRIMARY KEY AUTOINCREMENT, sender TEXT, sender_key TEXT, automatic INTEGER,"
+                   " body TEXT, received TEXT, date_in TEXT, din INTEGER, time_in TEXT, state TEXT,"
+                   " job_code TEXT, sms_id INTEGER, seen INTEGER)"),
+    QStringLiteral("CREATE INDEX %1.idx_smsin_state ON TableSmsIn(state, seen)"),
+    QStringLiteral("CREATE INDEX %1.idx_smsin_sender ON TableSmsIn(sender_key, received)"),
+    QStringLiteral("ALTER TABLE %1.TableSettings ADD COLUMN sms_answer INTEGER"),
+};
+
 // A PostgreSQL schema keeps its version in a table of its own. Counters that
 // open a new year at once take turns: the first makes the tables, the others
 // find them made.
@@ -182,8 +201,8 @@ void upgradeYear(const QSqlDatabase& db, const QString& schemaName)
 
 void upgradeCommon(const QSqlDatabase& db, const QString& schemaName)
 {
-    upgrade(db, schemaName, {kCommonV1, kCommonV2, kCommonV3, kCommonV4});
-    static_assert(kCommonVersion == 4, "add the new step to upgradeCommon");
+    upgrade(db, schemaName, {kCommonV1, kCommonV2, kCommonV3, kCommonV4, kCommonV5});
+    static_assert(kCommonVersion == 5, "add the new step to upgradeCommon");
 }
 
 QStringList yearTables()

@@ -10,7 +10,7 @@
 namespace schema {
 
 constexpr int kYearVersion = 3;
-constexpr int kCommonVersion = 4;
+constexpr int kCommonVersion = 5;
 
 constexpr const char* kServerVersionTable = "schema_version";
 // The advisory lock a PostgreSQL connection holds while it changes tables.

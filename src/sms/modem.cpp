@@ -7,6 +7,8 @@ namespace {
 
 const char ctrlZ = 0x1A;
 const char escapeKey = 0x1B;
+// How long the line must stay quiet after an escape before the modem counts as ready.
+const int settleMs = 150;
 
 bool isFinalError(const QByteArray& line)
 {
@@ -31,6 +33,8 @@ bool Modem::open(const QString& device, qint32 speed)
                             m_port.setStopBits(QSerialPort::OneStop) &&
                             m_port.setFlowControl(QSerialPort::NoFlowControl);
     m_port.clear();
+    if (configured)
+        leaveTextEntry();
     if (!configured || !command("ATZ") || !command("ATE0") || !command("AT+CMGF=0")) {
         close();
         return false;
@@ -41,6 +45,19 @@ bool Modem::open(const QString& device, qint32 speed)
     m_device = device;
     m_speed = speed;
     return true;
+}
+
+// A program stopped between AT+CMGS and Ctrl-Z leaves the modem waiting for
+// a PDU, and a modem may stay so across closing the port: every command would
+// then be taken as PDU text. Escape ends the entry (a modem not in it passes
+// over it); whatever it answers is let pass before the first command.
+void Modem::leaveTextEntry()
+{
+    transmit(QByteArray(1, escapeKey));
+    QDeadlineTimer deadline(m_timeouts.commandMs);
+    while (!deadline.hasExpired() && m_port.waitForReadyRead(settleMs))
+        m_port.readAll();
+    m_pending.clear();
 }
 
 bool Modem::isOpenOn(const QString& device, qint32 speed) const
@@ -117,6 +134,37 @@ QStringList Modem::takeStatusReports()
     return reports;
 }
 
+bool Modem::takeNewTextSign()
+{
+    return std::exchange(m_newText, false);
+}
+
+// The answer is a "+CMGL: <index>,<stat>,[<alpha>],<length>" line before each PDU.
+std::optional<QList<Modem::StoredPdu>> Modem::storedMessages()
+{
+    m_newText = false;
+    if (!command("AT+CMGL=4"))
+        return std::nullopt;
+    QList<StoredPdu> stored;
+    std::optional<int> index;
+    for (const QByteArray& line : std::as_const(m_information)) {
+        if (line.startsWith("+CMGL:")) {
+            bool isNumber = false;
+            const int at = line.mid(6).trimmed().split(',').value(0).toInt(&isNumber);
+            index = isNumber ? std::optional<int>(at) : std::nullopt;
+        } else if (index) {
+            stored << StoredPdu{*index, QString::fromLatin1(line)};
+            index.reset();
+        }
+    }
+    return stored;
+}
+
+bool Modem::deleteStored(int index)
+{
+    return command("AT+CMGD=" + QByteArray::number(index));
+}
+
 ModemIdentity Modem::identify()
 {
     ModemIdentity identity;
@@ -187,6 +235,10 @@ bool Modem::takeLine(const QByteArray& line, Answer* answer)
     }
     if (line.startsWith("+CDS:")) {
         m_reportFollows = true;
+        return false;
+    }
+    if (line.startsWith("+CMTI:")) {
+        m_newText = true;
         return false;
     }
     if (line == "OK") {

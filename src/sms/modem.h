@@ -5,6 +5,7 @@
 #include <QSerialPort>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // A GSM modem on a serial port, driven with the AT commands for PDU-mode SMS.
 // Every wait has a deadline, so a dead or silent modem holds the caller no
@@ -34,9 +35,9 @@ public:
     Modem(const Modem&) = delete;
     Modem& operator=(const Modem&) = delete;
 
-    // Opens `device` at `speed` bits per second and initialises the modem
-    // (reset, echo off, PDU mode, status reports passed on as they come), each
-    // answer checked. False when any step fails.
+    // Opens `device` at `speed` bits per second and initialises the modem (out
+    // of any text entry left behind, reset, echo off, PDU mode, status reports
+    // passed on as they come), each answer checked. False when any step fails.
     bool open(const QString& device, qint32 speed);
     bool isOpenOn(const QString& device, qint32 speed) const;
     bool isOpen() const { return m_port.isOpen(); }
@@ -48,6 +49,17 @@ public:
     void poll();
     // Status-report PDUs the modem passed on (+CDS) since the last call, oldest first.
     QStringList takeStatusReports();
+    // True once when the modem said (+CMTI) that a new text is stored since the last call.
+    bool takeNewTextSign();
+
+    struct StoredPdu
+    {
+        int index = 0; // where the modem keeps it, for deleting
+        QString hex;
+    };
+    // Every message the modem's storage holds (AT+CMGL=4, PDU mode); nullopt when it refuses.
+    std::optional<QList<StoredPdu>> storedMessages();
+    bool deleteStored(int index);
     ModemIdentity identify();
 
     void setTimeouts(const Timeouts& timeouts) { m_timeouts = timeouts; }
@@ -55,6 +67,7 @@ public:
 private:
     enum class Answer { Ok, Error, Prompt, NoAnswer };
 
+    void leaveTextEntry();
     bool command(const QByteArray& line);
     // The information lines of one command's answer; empty when it failed.
     QString query(const QByteArray& line, const QByteArray& prefix);
@@ -71,6 +84,7 @@ private:
     QList<QByteArray> m_information; // lines of the current command's answer
     QByteArray m_finalLine;
     bool m_reportFollows = false;
+    bool m_newText = false;
     QStringList m_reports;
     Timeouts m_timeouts;
 };

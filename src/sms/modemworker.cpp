@@ -44,6 +44,37 @@ void ModemWorker::poll()
         return;
     m_modem->poll();
     passOnReports();
+    if (m_modem->takeNewTextSign())
+        passOnStored();
+}
+
+void ModemWorker::readStored(const QString& device, qint32 speed)
+{
+    if (ensureOpen(device, speed))
+        passOnStored();
+}
+
+void ModemWorker::passOnStored()
+{
+    const std::optional<QList<Modem::StoredPdu>> stored = m_modem->storedMessages();
+    passOnReports();
+    if (!stored)
+        return;
+    QList<int> indexes;
+    QStringList pdus;
+    for (const Modem::StoredPdu& message : *stored) {
+        indexes << message.index;
+        pdus << message.hex;
+    }
+    Q_EMIT storedRead(indexes, pdus);
+}
+
+void ModemWorker::deleteStored(const QList<int>& indexes)
+{
+    if (!m_modem || !m_modem->isOpen())
+        return;
+    for (const int index : indexes)
+        m_modem->deleteStored(index);
 }
 
 void ModemWorker::close()

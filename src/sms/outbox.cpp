@@ -1,6 +1,7 @@
 #include "sms/outbox.h"
 
-#include "core/digits.h"
+#include "core/phonekey.h"
+#include "core/pdu.h"
 #include "data/sql.h"
 #include "data/sqldialect.h"
 
@@ -9,25 +10,12 @@
 
 namespace {
 
-const int significantDigits = 10; // a mobile number without its 0 or country code
-
 const QString stateKeys[] = {QStringLiteral("waiting"), QStringLiteral("sending"), QStringLiteral("sent"),
                              QStringLiteral("delivered"), QStringLiteral("failed")};
 
 QString stamp(const QDateTime& when)
 {
     return when.toUTC().toString(Qt::ISODate);
-}
-
-// The same phone whether written 0912…, 98912… or +98912….
-QString phoneKey(const QString& phone)
-{
-    QString digits;
-    for (const QChar c : latinDigits(phone)) {
-        if (c.isDigit())
-            digits += c;
-    }
-    return digits.right(significantDigits);
 }
 
 const QString recordColumns =
@@ -59,6 +47,12 @@ SmsRecord readRecord(const QSqlQuery& q)
 QString sendingLock(const char* function)
 {
     return QStringLiteral("select %1(%2, cast(:id as integer))").arg(QLatin1String(function)).arg(0x4e53);
+}
+
+// How many parts the text goes out in (its reference does not change the count).
+qsizetype partCount(const QString& phone, const QString& body, qint64 reference)
+{
+    return pdu::smsSubmit(phone, body, quint8(reference)).size();
 }
 
 int dateKey(const QString& solarDate)
@@ -159,14 +153,15 @@ void Outbox::markRetry(qint64 id, const QString& answer, const QDateTime& nextTr
 {
     runSql(m_db,
            QStringLiteral("update TableSms set state = 'waiting', answer = :answer, next_try = :next"
-                          " where id = :id"),
+                          " where id = :id and state = 'sending'"),
            {{"id", id}, {"answer", answer}, {"next", stamp(nextTry)}});
 }
 
 void Outbox::markFailed(qint64 id, const QString& answer)
 {
     runSql(m_db,
-           QStringLiteral("update TableSms set state = 'failed', answer = :answer, told = 0 where id = :id"),
+           QStringLiteral("update TableSms set state = 'failed', answer = :answer, told = 0"
+                          " where id = :id and state <> 'delivered'"),
            {{"id", id}, {"answer", answer}});
 }
 
@@ -201,11 +196,13 @@ int Outbox::recoverInterrupted(const QString& reason)
 bool Outbox::applyReport(const pdu::StatusReport& report)
 {
     // References wrap at 256, so the newest part with this reference to this phone is the one meant.
+    // A text may wait or have failed with all its parts out (an error after
+    // the last part): its report still counts.
     QSqlQuery q = runSql(m_db,
-                         QStringLiteral("select p.sms_id, p.part, s.phone from TableSmsPart p"
-                                        " join TableSms s on s.id = p.sms_id"
+                         QStringLiteral("select p.sms_id, p.part, s.phone, s.body, s.reference"
+                                        " from TableSmsPart p join TableSms s on s.id = p.sms_id"
                                         " where p.mr = :mr and p.state = 'sent'"
-                                        " and s.state in ('sending', 'sent') order by p.sms_id desc"),
+                                        " and s.state <> 'delivered' order by p.sms_id desc"),
                          {{"mr", int(report.reference)}});
     const QString recipient = phoneKey(report.recipient);
     while (q.next()) {
@@ -232,12 +229,16 @@ bool Outbox::applyReport(const pdu::StatusReport& report)
                    QStringLiteral(
                        "update TableSmsPart set state = 'delivered' where sms_id = :id and part = :part"),
                    {{"id", id}, {"part", part}});
-            // Delivered once the last part is; a text still being sent has parts to come.
+            // Delivered once every part of the text is, whatever the modem said last.
             runSql(m_db,
                    QStringLiteral("update TableSms set state = 'delivered', answer = :reason"
-                                  " where id = :id and state = 'sent' and not exists (select 1 from"
-                                  " TableSmsPart where sms_id = :id and state <> 'delivered')"),
-                   {{"id", id}, {"reason", reason}});
+                                  " where id = :id and (select count(*) from TableSmsPart"
+                                  " where sms_id = :id and state = 'delivered') >= :parts"),
+                   {{"id", id},
+                    {"reason", reason},
+                    {"parts", partCount(columnText(q, QStringLiteral("phone")),
+                                        q.value(QStringLiteral("body")).toString(),
+                                        columnInt(q, QStringLiteral("reference")))}});
             break;
         }
         tx.commit();

@@ -2,10 +2,14 @@
 
 #include "admin/settings/shopsettings.h"
 #include "core/pdu.h"
+#include "core/smsdeliver.h"
+#include "core/solardate.h"
 #include "core/statusreport.h"
 #include "data/database.h"
 #include "data/sql.h"
 #include "data/sqldialect.h"
+#include "sms/inbox.h"
+#include "sms/inboxresponder.h"
 #include "sms/modemworker.h"
 #include "sms/outbox.h"
 #include "sms/retrypolicy.h"
@@ -35,6 +39,19 @@ QString undeliverable()
     return QStringLiteral("شماره یا متن پیامک قابل ارسال نیست");
 }
 
+ReceivedAt receivedAt(const QDateTime& now)
+{
+    const QDateTime local = now.toLocalTime();
+    return ReceivedAt{now.toUTC(), solar::text(local.date()), local.toString(QStringLiteral("HH:mm:ss"))};
+}
+
+// The jobs asked about are those of the year the counter has open; its file
+// or schema is named after the year ("1403.db", "year_1403").
+QString fiscalYearOf(const Database& db)
+{
+    return QFileInfo(db.yearPath()).completeBaseName().right(4);
+}
+
 } // namespace
 
 SmsSender::SmsSender(Database& db, const SmsClock& clock, const SmsTiming& timing,
@@ -46,6 +63,7 @@ SmsSender::SmsSender(Database& db, const SmsClock& clock, const SmsTiming& timin
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     connect(m_worker, &ModemWorker::partDone, this, &SmsSender::onPartDone);
     connect(m_worker, &ModemWorker::statusReports, this, &SmsSender::onStatusReports);
+    connect(m_worker, &ModemWorker::storedRead, this, &SmsSender::onStoredRead);
     m_timer.setInterval(m_timing.tickMs);
     connect(&m_timer, &QTimer::timeout, this, &SmsSender::tick);
     m_thread.start();
@@ -95,19 +113,71 @@ void SmsSender::tick()
             closePort();
             return;
         }
+        const bool answering = Inbox(m_db.handle()).answering();
+        if (answering)
+            readInbox(*link, now);
         const std::optional<SmsRecord> due =
             m_holdUntil.isValid() && now < m_holdUntil ? std::nullopt : outbox.nextDue(now);
         if (due) {
             begin(*due, *link);
             return;
         }
-        if (m_portOpen && m_lastActivity.secsTo(now) >= m_timing.quietSeconds)
+        if (m_portOpen && !answering && m_lastActivity.secsTo(now) >= m_timing.quietSeconds)
             closePort();
         else if (m_portOpen)
             QMetaObject::invokeMethod(m_worker, &ModemWorker::poll, Qt::QueuedConnection);
     } catch (const DbError& error) {
         qWarning() << "sms outbox:" << error.what();
     }
+}
+
+// Texts kept but not answered yet (a stop came in between) are answered
+// first; the modem's storage is read now and then, and whenever it says a
+// new text came.
+void SmsSender::readInbox(const Link& link, const QDateTime& now)
+{
+    if (InboxResponder(m_db.handle(), fiscalYearOf(m_db)).handleNew(receivedAt(now)) > 0)
+        Q_EMIT outboxChanged();
+    if (m_portOpen && m_lastInboxRead.isValid() && m_lastInboxRead.secsTo(now) < m_timing.inboxSeconds)
+        return;
+    m_lastInboxRead = now;
+    m_portOpen = true;
+    m_lastActivity = now;
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, link] { worker->readStored(link.device, link.speed); },
+        Qt::QueuedConnection);
+}
+
+// Each text is in the database before the modem is told to delete it: a
+// stop in between reads it again, and keeping it again changes nothing.
+void SmsSender::onStoredRead(const QList<int>& indexes, const QStringList& pdus)
+{
+    if (!m_db.isOpen())
+        return; // still in the modem; the next reading brings them
+    QList<int> kept;
+    try {
+        Inbox inbox(m_db.handle());
+        Outbox outbox(m_db.handle());
+        const ReceivedAt now = receivedAt(m_clock.now());
+        for (int i = 0; i < pdus.size(); ++i) {
+            if (const std::optional<pdu::Deliver> message = pdu::decodeDeliver(pdus[i]))
+                inbox.keep(pdus[i], *message, now);
+            else if (const std::optional<pdu::StatusReport> report = pdu::decodeStatusReport(pdus[i]))
+                outbox.applyReport(*report);
+            else
+                qWarning() << "sms: a stored message that is no text, deleted:" << pdus[i];
+            kept << indexes.value(i);
+        }
+        InboxResponder(m_db.handle(), fiscalYearOf(m_db)).handleNew(now);
+    } catch (const DbError& error) {
+        qWarning() << "sms inbox:" << error.what();
+    }
+    if (!kept.isEmpty()) {
+        QMetaObject::invokeMethod(
+            m_worker, [worker = m_worker, kept] { worker->deleteStored(kept); }, Qt::QueuedConnection);
+    }
+    Q_EMIT outboxChanged();
+    tick();
 }
 
 std::optional<SmsSender::Link> SmsSender::linkFromSettings() const
@@ -131,6 +201,14 @@ void SmsSender::begin(const SmsRecord& due, const Link& link)
     const QList<pdu::Submit> parts = pdu::smsSubmit(started.phone, started.body, quint8(started.reference));
     if (parts.isEmpty()) {
         outbox.markFailed(due.id, undeliverable());
+        outbox.endTry(due.id);
+        Q_EMIT outboxChanged();
+        return;
+    }
+    // Every part went out in a run stopped before the text was marked: it is
+    // sent, and nothing of it goes again.
+    if (started.partsSent >= parts.size()) {
+        outbox.markSent(due.id, started.answer);
         outbox.endTry(due.id);
         Q_EMIT outboxChanged();
         return;

@@ -17,14 +17,18 @@ struct SmsTiming
 {
     int quietSeconds = 60; // the port closes after this long without work
     int tickMs = 1000;     // how often the outbox and the modem are looked at
+    int inboxSeconds = 60; // with answering on, how often the modem's stored texts are read
 };
 
 // Sends the outbox in order through the modem worker, one part at a time,
 // recording each part the modem takes before the next goes, so that a program
 // stopped in the middle sends again at most the one part it had not recorded.
 // Failed tries wait by the retry policy; with no port chosen nothing is opened
-// and the texts wait with the reason. Lives on the windows' thread: it only
-// touches the database and hands the modem work to the worker.
+// and the texts wait with the reason. With answering on, it also reads the
+// texts customers send, keeps each before it is deleted from the modem, and
+// answers them through the outbox; the port then stays open. Lives on the
+// windows' thread: it only touches the database and hands the modem work to
+// the worker.
 class SmsSender : public QObject
 {
     Q_OBJECT
@@ -73,6 +77,8 @@ private:
     void onPartDone(qint64 id, int part, int result, int reference, const QString& answer);
     void record(const PartOutcome& outcome);
     void onStatusReports(const QStringList& pdus);
+    void readInbox(const Link& link, const QDateTime& now);
+    void onStoredRead(const QList<int>& indexes, const QStringList& pdus);
     void closePort();
 
     Database& m_db;
@@ -88,4 +94,5 @@ private:
     std::optional<Current> m_current;
     QList<PartOutcome> m_unrecorded; // answers that came while the database was closed
     QStringList m_unappliedReports;
+    QDateTime m_lastInboxRead;
 };

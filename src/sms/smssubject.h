@@ -10,6 +10,7 @@ inline const QString unrepairable = QStringLiteral("return");
 inline const QString delivery = QStringLiteral("delivery");
 inline const QString card = QStringLiteral("card");
 inline const QString test = QStringLiteral("test");
+inline const QString answer = QStringLiteral("answer"); // to a customer who asked by SMS
 } // namespace SmsStep
 
 // The job a text is about (empty for a test text) and the step it tells of.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sms/inbox.h"
 #include "sms/outbox.h"
 
 #include <QString>
@@ -9,5 +10,7 @@ namespace smstexts {
 
 QString state(SmsState state);
 QString step(const QString& stepKey);
+// What became of a text a customer sent.
+QString inboxState(InboxState state);
 
 } // namespace smstexts

@@ -55,6 +55,8 @@ private Q_SLOTS:
     void countsAndFailuresToldOnce();
     void reportFindsItsText_data();
     void reportFindsItsText();
+    void everyPartDeliveredIsDelivered_data();
+    void everyPartDeliveredIsDelivered();
 };
 
 void TestOutbox::retryPauses_data()
@@ -304,6 +306,58 @@ void TestOutbox::reportFindsItsText()
     QCOMPARE(outbox.record(older).state, SmsState::Sent);
     if (matched)
         QCOMPARE(outbox.record(newer).answer, pdu::statusReason(quint8(status)));
+}
+
+// A text counts as delivered once every one of its parts is, whether the
+// modem's last word on it was an error, a retry or nothing yet; an error
+// that comes after the report leaves it delivered.
+void TestOutbox::everyPartDeliveredIsDelivered_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<int>("partsOut");
+    QTest::addColumn<QString>("before"); // the outbox's word before the reports
+    QTest::addColumn<QString>("after");  // and after them
+    QTest::addColumn<int>("state");
+    const QString twoParts(200, QLatin1Char('a'));
+    QTest::newRow("waiting after +CMS ERROR: 304")
+        << "text" << 1 << "retry" << "" << int(SmsState::Delivered);
+    QTest::newRow("failed when the tries ran out")
+        << twoParts << 2 << "failed" << "" << int(SmsState::Delivered);
+    QTest::newRow("report before the modem's answer, then an error")
+        << "text" << 1 << "" << "retry" << int(SmsState::Delivered);
+    QTest::newRow("later failure report") << "text" << 1 << "" << "failed" << int(SmsState::Delivered);
+    QTest::newRow("one part of two out") << twoParts << 1 << "retry" << "" << int(SmsState::Waiting);
+}
+
+void TestOutbox::everyPartDeliveredIsDelivered()
+{
+    QFETCH(QString, body);
+    QFETCH(int, partsOut);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(int, state);
+    TestEnv env;
+    Outbox outbox(env.sql());
+    const QDateTime later(QDate(2024, 11, 8), QTime(11, 0), Qt::UTC);
+    const auto mark = [&](qint64 id, const QString& word) {
+        if (word == "retry")
+            outbox.markRetry(id, "+CMS ERROR: 304", later);
+        else if (word == "failed")
+            outbox.markFailed(id, "+CMS ERROR: 304");
+    };
+    SmsDraft text = draft("09121234567", "1403/08/18");
+    text.body = body;
+    const qint64 id = outbox.add(text);
+    outbox.beginTry(id, 9);
+    for (int part = 0; part < partsOut; ++part)
+        outbox.recordPart(id, part, 30 + part);
+    mark(id, before);
+
+    for (int part = 0; part < partsOut; ++part)
+        QVERIFY(outbox.applyReport(report(30 + part, "09121234567", 0, pdu::StatusReport::Outcome::Delivered)));
+    mark(id, after);
+
+    QCOMPARE(outbox.record(id).state, SmsState(state));
 }
 
 QTEST_GUILESS_MAIN(TestOutbox)

@@ -1,5 +1,8 @@
 #include "core/pdu.h"
+#include "jobrows.h"
 #include "jobs/sms/jobnotification.h"
+#include "pdufields.h"
+#include "sms/inbox.h"
 #include "smsrig.h"
 
 #include <QtTest>
@@ -54,6 +57,21 @@ QString nationalReport(int reference, int status)
     return statusReportPdu(reference, "9021214365F7", 0x81, 11, status);
 }
 
+// Job 152 of `number`, with answering on.
+void answeringShop(SmsRig& rig)
+{
+    Inbox(rig.env.sql()).setAnswering(true);
+    addJob(rig.env, {{"code", 152}, {"phone", number}, {"status", "نامشخص"}});
+}
+
+QList<InboxState> inboxStates(SmsRig& rig)
+{
+    QList<InboxState> states;
+    for (const ReceivedText& text : Inbox(rig.env.sql()).list())
+        states.prepend(text.state);
+    return states;
+}
+
 } // namespace
 
 class TestSmsSender : public QObject
@@ -66,6 +84,11 @@ private Q_SLOTS:
     void retriesRunOutThenFailed();
     void unpluggedMidMessageAndBack();
     void restartPicksUpWaitingAndHalfSent();
+    void everyPartOutIsSentNotSentAgain_data();
+    void everyPartOutIsSentNotSentAgain();
+    void modemLeftInTextEntryRecovers();
+    void customersTextsAnswered();
+    void stopBetweenReadingAndDeletingAnswersOnce();
     void statusReportsOutOfOrder();
     void noPortChosenOpensNothing();
     void counterWithoutTheModemLeavesTextsToIt();
@@ -224,6 +247,115 @@ void TestSmsSender::restartPicksUpWaitingAndHalfSent()
     QVERIFY(!rig.modem.pdus().join(' ').contains(pdu::smsSubmit(number, "sent before", 0)[0].hex));
 }
 
+// A run stopped after the last part was recorded but before the text was
+// marked (or a run that then sent an empty PDU and got an error) leaves all
+// the parts out: the text is sent, and no empty AT+CMGS=0 follows.
+void TestSmsSender::everyPartOutIsSentNotSentAgain_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("leftWaiting");
+    QTest::newRow("one part, stopped before marked") << "hello" << false;
+    QTest::newRow("three parts, stopped before marked") << longPersianText() << false;
+    QTest::newRow("one part, left waiting by an error") << "hello" << true;
+}
+
+void TestSmsSender::everyPartOutIsSentNotSentAgain()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, leftWaiting);
+    SmsRig rig;
+    Outbox outbox = rig.outbox();
+    const qint64 id = rig.queue(number, text);
+    outbox.beginTry(id, 5);
+    const qsizetype parts = pdu::smsSubmit(number, text, 5).size();
+    for (int part = 0; part < parts; ++part)
+        outbox.recordPart(id, part, 60 + part);
+    if (leftWaiting)
+        outbox.markRetry(id, "+CMS ERROR: 304", rig.clock.now());
+    const qint64 next = rig.queue(number, "next");
+
+    rig.sender.start();
+
+    QTRY_COMPARE(rig.row(next).state, SmsState::Sent);
+    QCOMPARE(rig.row(id).state, SmsState::Sent);
+    QCOMPARE(rig.modem.pdus(), QStringList{pdu::smsSubmit(number, "next", 0)[0].hex});
+    QVERIFY(!rig.modem.commands().contains("AT+CMGS=0"));
+}
+
+// The modem keeps waiting for a PDU after a run killed between AT+CMGS and
+// Ctrl-Z; the next run's commands must not end up as PDU text.
+void TestSmsSender::modemLeftInTextEntryRecovers()
+{
+    SmsRig rig;
+    const qint64 id = rig.queue(number, "hello");
+    rig.outbox().beginTry(id, 3);
+    {
+        QFile killedRun(rig.modem.device());
+        QVERIFY(killedRun.open(QIODevice::ReadWrite | QIODevice::Unbuffered));
+        killedRun.write("AT+CMGS=18\r");
+    }
+    QTRY_VERIFY(rig.modem.commands().contains("AT+CMGS=18"));
+
+    rig.sender.start();
+
+    QTRY_COMPARE(rig.row(id).state, SmsState::Sent);
+    QCOMPARE(rig.modem.pdus(), QStringList{pdu::smsSubmit(number, "hello", 0)[0].hex});
+    QCOMPARE(countOf(rig.modem.commands(), "ATZ"), 1);
+}
+
+void TestSmsSender::customersTextsAnswered()
+{
+    SmsRig rig;
+    answeringShop(rig);
+    const QStringList asked{"152", "کد 152", "وضعیت 152", "152؟", "کد ۱۵۲", "۱۵۲"};
+    for (const QString& text : asked)
+        rig.modem.receive(pdufields::ucs2Deliver("989121234567", 0x91, text));
+    rig.modem.receive(pdufields::ucs2Deliver("09120000000", 0x81, "152"));
+
+    rig.sender.start();
+
+    QTRY_COMPARE(rig.modem.stored(), QStringList());
+    QTRY_COMPARE(rig.outbox().list({SmsState::Sent, 0, 0}).size(), 5);
+    QCOMPARE(rig.outbox().list({}).size(), 5);
+    const QString customer = QString::fromLatin1(pdu::address("+989121234567").toHex().toUpper());
+    for (const QString& sent : rig.modem.pdus())
+        QCOMPARE(sent.mid(6, customer.size()), customer);
+    using S = InboxState;
+    QCOMPARE(inboxStates(rig), (QList<S>{S::Answered, S::Answered, S::Answered, S::Answered, S::Answered,
+                                         S::Limited, S::Stranger}));
+
+    // A text arriving while the port is open is read when the modem tells of it.
+    rig.modem.receive(pdufields::ucs2Deliver("09121234567", 0x81, "سلام، کی آماده است؟"));
+    QTRY_COMPARE(rig.modem.stored(), QStringList());
+    QTRY_COMPARE(inboxStates(rig).size(), 8);
+    QCOMPARE(inboxStates(rig).last(), InboxState::Kept);
+}
+
+// The modem still holds a text the program has kept (it stopped before the
+// delete): read again, it is neither kept nor answered twice.
+void TestSmsSender::stopBetweenReadingAndDeletingAnswersOnce()
+{
+    SmsRig rig;
+    answeringShop(rig);
+    rig.modem.refuseDeletes(true);
+    rig.modem.receive(pdufields::ucs2Deliver("09121234567", 0x81, "152"));
+
+    rig.sender.start();
+    QTRY_COMPARE(rig.outbox().list({SmsState::Sent, 0, 0}).size(), 1);
+    rig.advance(60);
+    QTRY_COMPARE(countOf(rig.modem.commands(), "AT+CMGL=4"), 2);
+    rig.modem.refuseDeletes(false);
+    rig.advance(60);
+
+    QTRY_COMPARE(rig.modem.stored(), QStringList());
+    QTest::qWait(100);
+    const QList<SmsRecord> answers = rig.outbox().list({});
+    QCOMPARE(answers.size(), 1);
+    QCOMPARE(answers[0].state, SmsState::Sent);
+    QCOMPARE(rig.modem.pdus().size(), answers[0].partsSent);
+    QCOMPARE(inboxStates(rig), QList<InboxState>{InboxState::Answered});
+}
+
 void TestSmsSender::statusReportsOutOfOrder()
 {
     SmsRig rig;
@@ -277,6 +409,9 @@ void TestSmsSender::counterWithoutTheModemLeavesTextsToIt()
     SmsRig rig;
     rig.choosePort(QStringLiteral("/dev/nurvex-no-such-modem"));
     const qint64 id = rig.queue(number, "hello");
+    // Nor does it read or answer what customers sent.
+    answeringShop(rig);
+    rig.modem.receive(pdufields::ucs2Deliver("09121234567", 0x81, "152"));
 
     rig.sender.start();
     for (int tick = 0; tick < 5; ++tick) {
@@ -287,9 +422,11 @@ void TestSmsSender::counterWithoutTheModemLeavesTextsToIt()
     QCOMPARE(rig.row(id).state, SmsState::Waiting);
     QCOMPARE(rig.row(id).tries, 0);
     QCOMPARE(rig.env.messages.shown, QStringList());
+    QCOMPARE(rig.modem.stored().size(), 1);
 
     rig.choosePort(rig.modem.device());
     QTRY_COMPARE(rig.row(id).state, SmsState::Sent);
+    QTRY_COMPARE(inboxStates(rig), QList<InboxState>{InboxState::Answered});
 }
 
 void TestSmsSender::portClosesAfterQuietTime()

@@ -37,6 +37,42 @@ QStringList FakeModem::pdus() const
     return m_pdus;
 }
 
+void FakeModem::receive(const QString& deliverPdu)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    int index = 1;
+    while (m_storage.contains(index))
+        ++index;
+    m_storage.insert(index, deliverPdu);
+    answer("\r\n+CMTI: \"SM\"," + QByteArray::number(index) + "\r\n");
+}
+
+QStringList FakeModem::stored() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_storage.values();
+}
+
+// AT+CMGL=4 and AT+CMGD=<index>; empty for any other command.
+QByteArray FakeModem::storageAnswer(const QByteArray& command)
+{
+    if (command == "AT+CMGL=4") {
+        QByteArray listing = "\r\n";
+        for (auto it = m_storage.cbegin(); it != m_storage.cend(); ++it) {
+            listing += "+CMGL: " + QByteArray::number(it.key()) + ",0,," +
+                       QByteArray::number(it.value().size() / 2 - 8) + "\r\n" + it.value().toLatin1() + "\r\n";
+        }
+        return listing + "\r\nOK\r\n";
+    }
+    if (command.startsWith("AT+CMGD=")) {
+        if (m_refuseDeletes)
+            return "\r\nERROR\r\n";
+        m_storage.remove(command.mid(8).toInt());
+        return "\r\nOK\r\n";
+    }
+    return {};
+}
+
 void FakeModem::reportStatus(const QString& pduHex)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -60,6 +96,8 @@ void FakeModem::handle(const QByteArray& bytes)
 {
     m_buffer += bytes;
     while (true) {
+        if (m_awaitingPdu && cancelTextEntry())
+            continue;
         const char end = m_awaitingPdu ? 0x1A : '\r';
         const qsizetype at = m_buffer.indexOf(end);
         if (at < 0)
@@ -88,7 +126,10 @@ void FakeModem::handle(const QByteArray& bytes)
             {"AT+CSQ", "+CSQ: 21,0"},
             {"AT+CREG?", "+CREG: 0,1"},
         };
-        if (unit.startsWith("AT+CMGS=")) {
+        const QByteArray storage = storageAnswer(unit);
+        if (!storage.isEmpty()) {
+            answer(storage);
+        } else if (unit.startsWith("AT+CMGS=")) {
             m_awaitingPdu = true;
             answer("\r\n> ");
         } else if (unit == "ATZ" || unit == "AT" || unit == "ATE0" || unit == "AT+CMGF=0" ||
@@ -101,6 +142,19 @@ void FakeModem::handle(const QByteArray& bytes)
             answer(information.isEmpty() ? "\r\nERROR\r\n" : "\r\n" + information + "\r\n\r\nOK\r\n");
         }
     }
+}
+
+// Escape before Ctrl-Z drops the PDU typed so far; the modem says OK, as many do.
+bool FakeModem::cancelTextEntry()
+{
+    const qsizetype escape = m_buffer.indexOf('\x1B');
+    const qsizetype ctrlZ = m_buffer.indexOf('\x1A');
+    if (escape < 0 || (ctrlZ >= 0 && ctrlZ < escape))
+        return false;
+    m_buffer.remove(0, escape + 1);
+    m_awaitingPdu = false;
+    answer("\r\nOK\r\n");
+    return true;
 }
 
 void FakeModem::answer(const QByteArray& text)
