@@ -24,7 +24,7 @@ QByteArray Reader::take(int count)
     return part;
 }
 
-std::optional<QByteArray> octetsOfHex(const QString& hex)
+std::optional<Reader> tpduReader(const QString& hex, int messageType, quint8* firstOctet)
 {
     const QByteArray text = hex.trimmed().toLatin1();
     if (text.isEmpty() || text.size() % 2)
@@ -33,7 +33,13 @@ std::optional<QByteArray> octetsOfHex(const QString& hex)
         if (!std::isxdigit(static_cast<unsigned char>(c)))
             return std::nullopt;
     }
-    return QByteArray::fromHex(text);
+    Reader reader(QByteArray::fromHex(text));
+    reader.take(reader.octet()); // the service centre
+    *firstOctet = reader.octet();
+    const int messageTypeMask = 0x03;
+    if (!reader.ok() || (*firstOctet & messageTypeMask) != messageType)
+        return std::nullopt;
+    return reader;
 }
 
 QString semiOctetDigits(const QByteArray& octets, int digitCount)

@@ -24,8 +24,10 @@ private:
     bool m_ok = true;
 };
 
-// The octets of a PDU written in hex as a modem hands it over; empty when it is not hex.
-std::optional<QByteArray> octetsOfHex(const QString& hex);
+// A PDU written in hex as a modem hands it over, read past the service-centre
+// address and the TPDU's first octet (put in `firstOctet`); nullopt when it is
+// not hex or not of `messageType` (the first octet's two low bits).
+std::optional<Reader> tpduReader(const QString& hex, int messageType, quint8* firstOctet);
 
 // `digitCount` digits of semi-octets, low nibble first; a filler ends them.
 QString semiOctetDigits(const QByteArray& octets, int digitCount);

@@ -6,7 +6,6 @@
 namespace pdu {
 namespace {
 
-const int messageTypeMask = 0x03;
 const int deliverType = 0x00;
 const int userDataHeaderFlag = 0x40;
 const int typeOfNumberMask = 0x70;
@@ -123,14 +122,11 @@ void readSender(Reader& reader, Deliver* message)
 
 std::optional<Deliver> decodeDeliver(const QString& hex)
 {
-    const std::optional<QByteArray> octets = octetsOfHex(hex);
-    if (!octets)
+    quint8 firstOctet = 0;
+    std::optional<Reader> tpdu = tpduReader(hex, deliverType, &firstOctet);
+    if (!tpdu)
         return std::nullopt;
-    Reader reader(*octets);
-    reader.take(reader.octet()); // the service centre
-    const quint8 firstOctet = reader.octet();
-    if ((firstOctet & messageTypeMask) != deliverType)
-        return std::nullopt;
+    Reader& reader = *tpdu;
     Deliver message;
     readSender(reader, &message);
     reader.octet(); // protocol identifier

@@ -5,7 +5,6 @@
 namespace pdu {
 namespace {
 
-const int messageTypeMask = 0x03;
 const int statusReportType = 0x02;
 
 StatusReport::Outcome outcomeOf(quint8 status)
@@ -21,14 +20,11 @@ StatusReport::Outcome outcomeOf(quint8 status)
 
 std::optional<StatusReport> decodeStatusReport(const QString& hex)
 {
-    const std::optional<QByteArray> octets = octetsOfHex(hex);
-    if (!octets)
+    quint8 firstOctet = 0;
+    std::optional<Reader> tpdu = tpduReader(hex, statusReportType, &firstOctet);
+    if (!tpdu)
         return std::nullopt;
-    Reader reader(*octets);
-    reader.take(reader.octet()); // the service centre
-    const quint8 firstOctet = reader.octet();
-    if ((firstOctet & messageTypeMask) != statusReportType)
-        return std::nullopt;
+    Reader& reader = *tpdu;
     StatusReport report;
     report.reference = reader.octet();
     const int digitCount = reader.octet();

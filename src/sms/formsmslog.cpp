@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -36,6 +37,18 @@ QString isolated(const QString& text)
     return latin ? QChar(0x2066) + text + QChar(0x2069) : text;
 }
 
+void setUpGrid(QTableWidget* grid, const QStringList& headers)
+{
+    grid->setColumnCount(int(headers.size()));
+    grid->setHorizontalHeaderLabels(headers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setStretchLastSection(true);
+    letColumnsNarrow(*grid);
+}
+
 const int textColumn = 6;
 const int textColumnWidth = 260;
 
@@ -48,7 +61,8 @@ QString readError()
 
 FormSmsLog::FormSmsLog(AppContext& ctx, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_state(new PickList(this)), m_from(new SolarDatePicker(this)),
-      m_to(new SolarDatePicker(this)), m_grid(new QTableWidget(this))
+      m_to(new SolarDatePicker(this)), m_pages(new QTabWidget(this)), m_grid(new QTableWidget(this)),
+      m_inbox(new QTableWidget(this))
 {
     setObjectName(QStringLiteral("FormSmsLog"));
     setWindowTitle(QStringLiteral("گزارش پیامک ها"));
@@ -58,6 +72,7 @@ FormSmsLog::FormSmsLog(AppContext& ctx, QWidget* parent)
     m_from->setObjectName(QStringLiteral("SolarDatePicker1"));
     m_to->setObjectName(QStringLiteral("SolarDatePicker2"));
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_inbox->setObjectName(QStringLiteral("DBGrid2"));
     m_state->addItem(QStringLiteral("همه"));
     for (qsizetype i = 1; i < stateChoices.size(); ++i)
         m_state->addItem(smstexts::state(*stateChoices[i]));
@@ -70,14 +85,12 @@ FormSmsLog::FormSmsLog(AppContext& ctx, QWidget* parent)
                                  QStringLiteral("کد کار"),     QStringLiteral("موضوع"),
                                  QStringLiteral("متن"),        QStringLiteral("دفعات ارسال"),
                                  QStringLiteral("آخرین پاسخ"), QStringLiteral("کاربر")};
-    m_grid->setColumnCount(int(headers.size()));
-    m_grid->setHorizontalHeaderLabels(headers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    letColumnsNarrow(*m_grid);
+    setUpGrid(m_grid, headers);
+    setUpGrid(m_inbox, {QStringLiteral("نتیجه"), QStringLiteral("تاریخ"), QStringLiteral("ساعت"),
+                        QStringLiteral("فرستنده"), QStringLiteral("کد کار"), QStringLiteral("متن")});
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_pages->addTab(m_grid, QStringLiteral("ارسالی"));
+    m_pages->addTab(m_inbox, QStringLiteral("دریافتی"));
 
     auto* show = new QPushButton(QStringLiteral("نمایش"), this);
     show->setObjectName(QStringLiteral("SpeedButton1"));
@@ -106,7 +119,7 @@ FormSmsLog::FormSmsLog(AppContext& ctx, QWidget* parent)
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filters);
-    layout->addWidget(m_grid);
+    layout->addWidget(m_pages);
     layout->addLayout(buttons);
 
     connect(show, &QPushButton::clicked, this, &FormSmsLog::ViewSms);
@@ -114,6 +127,10 @@ FormSmsLog::FormSmsLog(AppContext& ctx, QWidget* parent)
     connect(remove, &QPushButton::clicked, this, &FormSmsLog::deleteCurrent);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_state, &QComboBox::currentIndexChanged, this, &FormSmsLog::ViewSms);
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
+        if (m_pages->widget(page) == m_inbox)
+            ViewInbox();
+    });
     ViewSms();
 }
 
@@ -159,6 +176,36 @@ void FormSmsLog::ViewSms()
     m_grid->resizeColumnsToContents();
     // The text can be long; the whole of it is in the cell's tooltip.
     m_grid->setColumnWidth(textColumn, std::min(m_grid->columnWidth(textColumn), textColumnWidth));
+}
+
+// Texts customers sent; showing them counts as the staff having read those kept for them.
+void FormSmsLog::ViewInbox()
+{
+    QList<ReceivedText> texts;
+    try {
+        Inbox inbox(m_ctx.db.handle());
+        texts = inbox.list();
+        inbox.markKeptSeen();
+    } catch (const DbError& error) {
+        qWarning() << "sms log:" << error.what();
+        m_ctx.messages.show(readError(), Messages::Icon::Error);
+    }
+    m_inbox->setRowCount(int(texts.size()));
+    for (int row = 0; row < texts.size(); ++row) {
+        const ReceivedText& t = texts[row];
+        const QStringList cells = {smstexts::inboxState(t.state), t.solarDate, t.time, isolated(t.sender),
+                                   t.jobCode, t.body};
+        for (int column = 0; column < cells.size(); ++column) {
+            auto* item = new QTableWidgetItem(cells[column]);
+            if (t.state == InboxState::Kept && !t.seen) {
+                QFont unread = item->font();
+                unread.setBold(true);
+                item->setFont(unread);
+            }
+            m_inbox->setItem(row, column, item);
+        }
+    }
+    m_inbox->resizeColumnsToContents();
 }
 
 std::optional<qint64> FormSmsLog::currentId() const

@@ -1,16 +1,19 @@
 #pragma once
 
+#include "sms/inbox.h"
 #include "sms/outbox.h"
 
 #include <QDialog>
 
 struct AppContext;
 class PickList;
+class QTabWidget;
 class QTableWidget;
 class SolarDatePicker;
 
 // The SMS log: every text the program decided to send with what became of
-// it, filtered by state and by date, with resend and delete.
+// it, filtered by state and by date, with resend and delete; and on a page of
+// its own every text customers sent, with its sender, job and outcome.
 class FormSmsLog : public QDialog
 {
     Q_OBJECT
@@ -19,6 +22,8 @@ public:
 
     // Lists the texts the filter fields choose.
     void ViewSms();
+    // Lists the texts customers sent, with what became of each.
+    void ViewInbox();
     void resendCurrent();
     void deleteCurrent();
 
@@ -30,5 +35,7 @@ private:
     PickList* m_state;
     SolarDatePicker* m_from;
     SolarDatePicker* m_to;
+    QTabWidget* m_pages;
     QTableWidget* m_grid;
+    QTableWidget* m_inbox;
 };

@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/sql.h"
+#include "sms/inbox.h"
 #include "sms/outbox.h"
 
 #include <QDebug>
@@ -41,6 +42,10 @@ void SmsSign::refresh()
             parts << QStringLiteral("%1 پیامک در صف").arg(counts.waiting);
         if (counts.failed > 0)
             parts << QStringLiteral("%1 پیامک ناموفق").arg(counts.failed);
+        // Texts customers sent that no answer took care of wait for the staff.
+        const int unread = Inbox(m_db.handle()).unseenKept();
+        if (unread > 0)
+            parts << QStringLiteral("%1 پیامک خوانده نشده از مشتریان").arg(unread);
         m_counts = parts.join(QStringLiteral("\n"));
         for (const SmsRecord& failed : outbox.takeUntoldFailures()) {
             const QString job =

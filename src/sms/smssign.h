@@ -5,8 +5,8 @@
 
 class Database;
 
-// The small sign on the menu strip: how many texts wait or failed, and a
-// failed text told once in words, without a box that stops the counter. A
+// The small sign on the menu strip: how many texts wait or failed, how many
+// texts from customers nobody has read yet, and a failed text told once in words, without a box that stops the counter. A
 // click takes the notice away.
 class SmsSign : public QLabel
 {

@@ -227,8 +227,10 @@ void TestJournal::carriedBalances()
 {
     TestEnv env;
     // A common file of version 1 had none of the later tables.
-    for (const char* table : {"TableRooznameh", "shop_identity", "TableSms", "TableSmsPart"})
+    for (const char* table :
+         {"TableRooznameh", "shop_identity", "TableSms", "TableSmsPart", "TableSmsIn", "TableSmsInPart"})
         env.exec(QStringLiteral("drop table %1").arg(QLatin1String(table)));
+    env.exec(QStringLiteral("alter table TableSettings drop column sms_answer"));
     enginedetails::setSchemaVersion(env, enginedetails::Kind::Common, 1);
     const QString holder = addCustomer(env, "دارنده", 45000);
     addCustomer(env, "بی موجودی");

@@ -1,14 +1,18 @@
+#include "../jobs/windowshot.h"
 #include "admin/settings/formsettings.h"
 #include "admin/settings/settingseditor.h"
 #include "admin/settings/shopsettings.h"
 #include "data/database.h"
 #include "data/sql.h"
 #include "enginedetails.h"
+#include "sms/inbox.h"
 #include "sms/outboxgsm.h"
 #include "smsrig.h"
 #include "testenv.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -69,6 +73,7 @@ private Q_SLOTS:
     void save_data();
     void save();
     void emptyTableOpensEmpty();
+    void answeringTurnedOnAndOff();
     void savingTwiceEditsTheOneRow();
     void twoCountersSavingFirstKeepOneRow();
     void unknownStoredValuesKept_data();
@@ -146,6 +151,26 @@ void TestSettings::emptyTableOpensEmpty()
     QCOMPARE(storedRow(env), QStringList(8, QString()));
     QCOMPARE(form.result(), int(QDialog::Accepted));
     QVERIFY(!form.isVisible());
+}
+
+// Answering customers' texts is off until the shop turns it on, and the
+// dialog shows what the answers say before it does.
+void TestSettings::answeringTurnedOnAndOff()
+{
+    TestEnv env;
+    env.messages.answers << false << false;
+    for (const bool on : {true, false}) {
+        FormSettings form(env.ctx, nullptr);
+        form.show();
+        auto* answer = form.findChild<QCheckBox*>("CheckBox1");
+        QCOMPARE(answer->isChecked(), !on);
+        QVERIFY(form.findChild<QLabel*>("Label1")->text().contains(QStringLiteral("تعمیر شد؛ آماده تحویل")));
+        answer->setChecked(on);
+        saveWindowShot(form, QStringLiteral("settings-answering"));
+        click(form, "SpeedButton5");
+        QCOMPARE(Inbox(env.sql()).answering(), on);
+    }
+    QCOMPARE(rowCount(env), 1);
 }
 
 void TestSettings::savingTwiceEditsTheOneRow()

@@ -1,7 +1,11 @@
 #include "../jobs/windowshot.h"
 #include "app/input/fields.h"
 #include "app/startup/screenfont.h"
+#include "core/smsdeliver.h"
+#include "jobrows.h"
+#include "pdufields.h"
 #include "sms/formsmslog.h"
+#include "sms/inboxresponder.h"
 #include "sms/smssign.h"
 #include "sms/smstexts.h"
 #include "testenv.h"
@@ -9,6 +13,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -78,6 +83,7 @@ private Q_SLOTS:
     void filtersByStateAndDate();
     void resendAndDelete();
     void signCountsAndTellsAFailureOnce();
+    void customersTextsOnAPageOfTheirOwn();
     void emptyLogNeedsNoSideScrolling();
 };
 
@@ -182,6 +188,42 @@ void TestSmsLog::signCountsAndTellsAFailureOnce()
     sign.refresh();
     QVERIFY(sign.text().contains(QStringLiteral("1 پیامک در صف")));
     QVERIFY(!sign.text().contains(QStringLiteral("ناموفق")));
+}
+
+// A text that is not a code waits for the staff with a sign on the strip
+// until the log's page of received texts has been shown.
+void TestSmsLog::customersTextsOnAPageOfTheirOwn()
+{
+    TestEnv env;
+    Inbox(env.sql()).setAnswering(true);
+    addJob(env, {{"code", 152}, {"phone", "09121234567"}, {"status", "نامشخص"}});
+    const ReceivedAt now{QDateTime(QDate(2024, 11, 8), QTime(10, 0), Qt::UTC), "1403/08/18", "13:30:00"};
+    for (const QString& text : {QStringLiteral("وضعیت ۱۵۲"), QStringLiteral("گوشی من کی آماده می شود؟")}) {
+        const QString hex = pdufields::ucs2Deliver("989121234567", 0x91, text);
+        Inbox(env.sql()).keep(hex, pdu::decodeDeliver(hex).value(), now);
+    }
+    InboxResponder(env.sql(), "1403").handleNew(now);
+    SmsSign sign(env.db);
+    sign.refresh();
+    QVERIFY(sign.text().contains(QStringLiteral("1 پیامک خوانده نشده از مشتریان")));
+
+    FormSmsLog log(env.ctx);
+    auto* grid = log.findChild<QTableWidget*>("DBGrid2");
+    QVERIFY(grid);
+    QCOMPARE(grid->rowCount(), 0);
+    log.findChild<QTabWidget*>("PageControl1")->setCurrentWidget(grid);
+
+    QCOMPARE(column(grid, 0), (QStringList{smstexts::inboxState(InboxState::Kept),
+                                           smstexts::inboxState(InboxState::Answered)}));
+    QCOMPARE(column(grid, 4), (QStringList{"", "152"}));
+    QCOMPARE(column(grid, 5).last(), QStringLiteral("وضعیت ۱۵۲"));
+    QVERIFY(column(grid, 3).first().contains("+989121234567"));
+    log.show();
+    saveWindowShot(log, QStringLiteral("smslog-received"));
+    sign.refresh();
+    QVERIFY(!sign.text().contains(QStringLiteral("خوانده نشده")));
+    // The answer is in the sent page, under its own subject.
+    QCOMPARE(column(log.findChild<QTableWidget*>("DBGrid1"), 5), QStringList{smstexts::step(SmsStep::answer)});
 }
 
 // Under the shop's screen font every column once took about 100 px whatever

@@ -6,6 +6,9 @@
 #include "app/input/fields.h"
 #include "app/rights.h"
 #include "sms/serialports.h"
+#include "sms/statusreply.h"
+
+#include <QCheckBox>
 
 #include <QFormLayout>
 #include <QLabel>
@@ -35,6 +38,22 @@ void showChoice(PickList* list, const QString& text)
     list->setCurrentIndex(list->findText(text));
 }
 
+// What the answers say, so the shop knows before it turns them on.
+QString answerSamples()
+{
+    QStringList lines{QStringLiteral("پاسخ ها (فقط به شماره تلفن کار یا موبایل مشتری حساب دار، حداکثر ۵ در ساعت):")};
+    const QList<statusreply::JobStanding> samples = {
+        {"152", "نامشخص", "", "", 0},
+        {"152", "بدهکار", "1403/08/20", "", 1250000},
+        {"152", "تسویه شده", "1403/08/20", "", 0},
+        {"152", "غیرقابل تعمیر", "", "", 0},
+        {"152", "تسویه شده", "1403/08/20", "1403/08/21", 0},
+    };
+    for (const statusreply::JobStanding& job : samples)
+        lines << QStringLiteral("• ") + statusreply::stateLine(job);
+    return lines.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 FormSettings::FormSettings(AppContext& ctx, QWidget* parent)
@@ -43,6 +62,7 @@ FormSettings::FormSettings(AppContext& ctx, QWidget* parent)
       m_port(named<PickList>(this, "ComboBox1")), m_speed(named<PickList>(this, "ComboBox2")),
       m_card(named<DigitEdit>(this, "Edit3")), m_cardHolder(named<PersianEdit>(this, "Edit4")),
       m_message(named<PersianEdit>(this, "Edit5")), m_address(named<PersianEdit>(this, "Edit6")),
+      m_answer(new QCheckBox(QStringLiteral("پاسخ به مشتریانی که کد کار را پیامک می کنند"), this)),
       m_save(buttonrow::button(this, "SpeedButton5", QStringLiteral("ذخیره")))
 {
     setObjectName(QStringLiteral("FormSettings"));
@@ -74,6 +94,11 @@ FormSettings::FormSettings(AppContext& ctx, QWidget* parent)
     testModem->setAutoDefault(false);
     connect(testModem, &QPushButton::clicked, this, [this] { m_editor.testModem(typed()); });
     fields->addRow(QString(), testModem);
+    m_answer->setObjectName(QStringLiteral("CheckBox1"));
+    fields->addRow(QString(), m_answer);
+    auto* samples = new QLabel(answerSamples(), this);
+    samples->setObjectName(QStringLiteral("Label1"));
+    fields->addRow(QString(), samples);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(buttonrow::saveCancel(this, m_save, cancel));
@@ -117,6 +142,7 @@ void FormSettings::load()
     m_cardHolder->setText(row.cardname);
     m_message->setText(row.msg);
     m_address->setText(row.address);
+    m_answer->setChecked(m_editor.answering());
 }
 
 ShopSettings FormSettings::typed() const
@@ -128,6 +154,6 @@ ShopSettings FormSettings::typed() const
 
 void FormSettings::save()
 {
-    if (m_editor.save(typed()))
+    if (m_editor.save(typed(), m_answer->isChecked()))
         accept();
 }

@@ -7,6 +7,7 @@
 class DigitEdit;
 class PersianEdit;
 class PickList;
+class QCheckBox;
 class QPushButton;
 
 // The shop settings dialog: one row shown at each showing, saved by "ذخیره".
@@ -37,5 +38,6 @@ private:
     PersianEdit* m_cardHolder;
     PersianEdit* m_message;
     PersianEdit* m_address;
+    QCheckBox* m_answer;
     QPushButton* m_save;
 };

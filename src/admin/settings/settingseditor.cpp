@@ -5,6 +5,7 @@
 #include "data/database.h"
 #include "data/sql.h"
 #include "sms/gsm.h"
+#include "sms/inbox.h"
 
 #include <QDebug>
 
@@ -19,10 +20,14 @@ ShopSettings SettingsEditor::load()
     }
 }
 
-bool SettingsEditor::save(const ShopSettings& typed)
+bool SettingsEditor::save(const ShopSettings& typed, std::optional<bool> answering)
 {
     try {
+        Transaction tx(m_ctx.db.handle());
         saveShopSettings(m_ctx.db.handle(), typed);
+        if (answering)
+            Inbox(m_ctx.db.handle()).setAnswering(*answering);
+        tx.commit();
     } catch (const DbError& error) {
         qWarning() << "settings:" << error.what();
         m_ctx.messages.show(QStringLiteral("ذخیره تنظیمات با خطا روبرو شد؛ تنظیمات ذخیره نشد"),
@@ -34,6 +39,16 @@ bool SettingsEditor::save(const ShopSettings& typed)
     m_ctx.gsm.open_gsm();
     offerTestSms(typed.company);
     return true;
+}
+
+bool SettingsEditor::answering()
+{
+    try {
+        return Inbox(m_ctx.db.handle()).answering();
+    } catch (const DbError& error) {
+        qWarning() << "settings:" << error.what();
+        return false;
+    }
 }
 
 void SettingsEditor::offerTestSms(const QString& body)

@@ -2,6 +2,8 @@
 
 #include "admin/settings/shopsettings.h"
 
+#include <optional>
+
 struct AppContext;
 
 // What the settings dialog does, without the dialog: reads the row to show
@@ -14,9 +16,12 @@ public:
 
     // The stored row, or every field empty when there is none (or it cannot be read: the user is told).
     ShopSettings load();
-    // `typed` as the controls hold it; stored trimmed. False when the row could
-    // not be written (the user is told and the dialog stays open).
-    bool save(const ShopSettings& typed);
+    // `typed` as the controls hold it; stored trimmed, with whether texts
+    // customers send are answered (nullopt leaves that as it is). False when
+    // the row could not be written (the user is told and the dialog stays open).
+    bool save(const ShopSettings& typed, std::optional<bool> answering = std::nullopt);
+    // Whether texts customers send are answered; off when it cannot be read.
+    bool answering();
 
     // Asks the modem on the typed port and speed who it is and shows the answer.
     void testModem(const ShopSettings& typed);
