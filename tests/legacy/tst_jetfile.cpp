@@ -126,8 +126,12 @@ void TestJetFile::readsEveryLiveRowExactly()
     QCOMPARE(rows.columns, columns);
     QCOMPARE(rowTexts(rows.rows), rowTexts(expected.value(QStringLiteral("rows")).toArray()));
     quint32 stored = 0;
-    QVERIFY(jet.storedRowCount(table, &stored, &error));
+    quint32 nextId = 0;
+    QVERIFY(jet.tableCounters(table, &stored, &nextId, &error));
     QCOMPARE(qsizetype(stored), rows.rows.size());
+    const int id = int(rows.columns.indexOf(QStringLiteral("id")));
+    for (const QVariantList& row : std::as_const(rows.rows))
+        QVERIFY(id < 0 || row.at(id).toUInt() <= nextId);
 }
 
 void TestJetFile::keepsTheLongAndAwkwardValues()

@@ -70,8 +70,9 @@ bool JetFile::open(const QString& path, QString* error)
         return refuse(error,
                       QStringLiteral("پروندهٔ «%1» باز نمی‌شود: ") + file.errorString());
     QByteArray bytes = file.readAll();
-    const QString access2000 = QStringLiteral("؛ تنها پرونده‌های Access 2000 (Jet 4.0) نسخهٔ پیشین خوانده "
-                                              "می‌شوند.");
+    const QString access2000 = QStringLiteral(
+        "؛ تنها پرونده‌های Access 2000 (Jet 4.0) نسخهٔ پیشین خوانده "
+        "می‌شوند.");
     if (bytes.size() < 0x20 || bytes.at(0) != 0)
         return refuse(error, QStringLiteral("پروندهٔ «%1» پروندهٔ Access نیست."));
     const QByteArray magic = bytes.mid(4, 15);
@@ -94,7 +95,8 @@ bool JetFile::open(const QString& path, QString* error)
             unmaskHeader(header, EncodingKeyOffset - MaskedHeaderOffset, 4).constData())) != 0)
         return refuse(error,
                       QStringLiteral("پروندهٔ «%1» با «رمزگذاری پایگاه داده» (Encode) در Access رمز شده است "
-                                     "و خوانده نمی‌شود؛ آن را در Access از رمز درآورید و دوباره "
+                                     "و خوانده نمی‌شود؛ آن را در Access از رمز درآورید و "
+                                     "دوباره "
                                      "بیاورید."));
     m_pages = JetPages(std::move(bytes));
     try {
@@ -142,10 +144,11 @@ void JetFile::visitRows(quint32 tdefPage, QStringList* columns, const RowVisitor
             // An update that made a row too long for its page left a pointer to its new place.
             for (int hop = 0; entry & MovedRow; ++hop) {
                 if (hop == MovedRowHops || bytes.size < 4)
-                    throw JetDamage{QStringLiteral("ردیف جابه‌جاشدهٔ %1 در صفحهٔ %2 به جایی "
-                                                   "نمی‌رسد")
-                                        .arg(row)
-                                        .arg(page)};
+                    throw JetDamage{
+                        QStringLiteral("ردیف جابه‌جاشدهٔ %1 در صفحهٔ %2 به جایی "
+                                       "نمی‌رسد")
+                            .arg(row)
+                            .arg(page)};
                 const quint32 pointer = jetU32(bytes.data);
                 entry = m_pages.rowEntry(pointer >> 8, int(pointer & 0xff)) & ~DeletedRow;
                 bytes = m_pages.row(pointer);
@@ -172,7 +175,8 @@ bool JetFile::readRows(const QString& table, QStringList* columns, const RowVisi
     } catch (const JetDamage& damage) {
         if (stopped)
             return false;
-        return refuse(error, QStringLiteral("جدول «%2» در پروندهٔ «%1» آسیب دیده است و خوانده نمی‌شود: "
+        return refuse(error, QStringLiteral("جدول «%2» در پروندهٔ «%1» آسیب دیده است و خوانده "
+                                            "نمی‌شود: "
                                             "%3")
                                  .arg(QStringLiteral("%1"), table, damage.what));
     }
@@ -191,13 +195,16 @@ bool JetFile::readTable(const QString& table, JetTableRows* rows, QString* error
         error);
 }
 
-bool JetFile::storedRowCount(const QString& table, quint32* count, QString* error) const
+bool JetFile::tableCounters(const QString& table, quint32* rowCount, quint32* nextAutoNumber,
+                            QString* error) const
 {
     if (!m_tables.contains(table))
         return refuse(error,
                       QStringLiteral("پروندهٔ «%1» جدول «%2» را ندارد.").arg(QStringLiteral("%1"), table));
     try {
-        *count = readTableDef(m_pages, m_tables.value(table)).rowCount;
+        const JetTableDef def = readTableDef(m_pages, m_tables.value(table));
+        *rowCount = def.rowCount;
+        *nextAutoNumber = def.nextAutoNumber;
     } catch (const JetDamage& damage) {
         return refuse(error, QStringLiteral("جدول «%2» در پروندهٔ «%1» آسیب دیده است: %3")
                                  .arg(QStringLiteral("%1"), table, damage.what));

@@ -34,8 +34,9 @@ public:
     // Hands the table's live rows to `visit` in the order they lie in the file.
     bool readRows(const QString& table, QStringList* columns, const RowVisitor& visit, QString* error) const;
     bool readTable(const QString& table, JetTableRows* rows, QString* error) const;
-    // The row count the table's definition keeps.
-    bool storedRowCount(const QString& table, quint32* count, QString* error) const;
+    // The row count and the next AutoNumber the table's definition keeps.
+    bool tableCounters(const QString& table, quint32* rowCount, quint32* nextAutoNumber,
+                       QString* error) const;
 
 private:
     void readCatalog();

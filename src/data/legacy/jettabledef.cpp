@@ -13,6 +13,7 @@ constexpr quint8 TableDefPage = 0x02;
 constexpr quint8 UsageMapPage = 0x05;
 constexpr int ContinuationHeader = 8;
 constexpr int RowCountOffset = 16;
+constexpr int AutoNumberOffset = 20;
 constexpr int ColumnCountOffset = 45;
 constexpr int RealIndexCountOffset = 51;
 constexpr int UsageMapOffset = 55;
@@ -70,6 +71,7 @@ JetTableDef readTableDef(const JetPages& pages, quint32 tdefPage)
     const Cursor cursor(bytes);
     JetTableDef table;
     table.rowCount = jetU32(cursor.take(RowCountOffset, 4));
+    table.nextAutoNumber = jetU32(cursor.take(AutoNumberOffset, 4));
     table.usageMap = jetU32(cursor.take(UsageMapOffset, 4));
     const int columnCount = jetU16(cursor.take(ColumnCountOffset, 2));
     const int realIndexes = int(jetU32(cursor.take(RealIndexCountOffset, 4)) & 0xffff);

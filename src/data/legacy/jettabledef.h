@@ -41,6 +41,7 @@ struct JetTableDef
 {
     QList<JetColumn> columns;
     quint32 rowCount = 0;
+    quint32 nextAutoNumber = 0;
     quint32 usageMap = 0; // pointer to the row holding the map of the table's pages
 };
 
