@@ -84,6 +84,7 @@ private Q_SLOTS:
     void reportsEveryDirtyValue();
     void importsDirtyValuesAsTheyAre();
     void refusesAFilledTargetAndADamagedFile();
+    void refusesWhenAFigureDiffers();
 
 private:
     // The dirty shop is imported once; its cases look at the one result.
@@ -337,6 +338,35 @@ void TestLegacyImport::refusesAFilledTargetAndADamagedFile()
     QVERIFY2(damaged.userMessage().contains(QDir::toNativeSeparators(year)),
              qPrintable(damaged.userMessage()));
     QVERIFY(!QFileInfo::exists(commonDbPath(emptyRoot)));
+}
+
+void TestLegacyImport::refusesWhenAFigureDiffers()
+{
+    QTemporaryDir dir;
+    const ScratchServerDatabase scratch;
+    const QString dataRoot = dir.filePath(QStringLiteral("data"));
+    LegacyImport import(legacyShopFolder(QStringLiteral("clean")), dataRoot, scratch.server());
+    // A discount lost on the way: one row and its amount fewer than the earlier file.
+    import.setBeforeCheck([](const QSqlDatabase& db) {
+        runSql(db, QStringLiteral("delete from TablePrice where id = (select min(id) from TablePrice where typeprice = 1)"));
+});
+QVERIFY(!import.run());
+const QString message = import.userMessage();
+QVERIFY2(message.contains(QStringLiteral("TablePrice")) && message.contains(QStringLiteral("1403.mdb")),
+         qPrintable(message));
+QVERIFY2(message.contains(QStringLiteral("272")) && message.contains(QStringLiteral("271")),
+         qPrintable(message));
+QVERIFY(!QFileInfo::exists(commonDbPath(dataRoot)));
+QVERIFY(!QFileInfo::exists(yearDbPath(dataRoot, QStringLiteral("1403"))));
+if (scratch.server().onServer()) {
+    Database server(QStringLiteral("server-after-refusal"));
+    server.setServer(scratch.server());
+    QString error;
+    QVERIFY2(server.openServerSession(&error), qPrintable(error));
+    QVERIFY(!scalar(server.handle(),
+                    QStringLiteral("select 1 from information_schema.schemata where schema_name = 'common'"))
+                 .isValid());
+}
 }
 
 QTEST_GUILESS_MAIN(TestLegacyImport)

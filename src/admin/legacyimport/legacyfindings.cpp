@@ -104,8 +104,9 @@ void LegacyFindings::jobRow(const QString& file, const LegacyRow& row)
         const qint64 expected = price.toLongLong() - m_paid.value(row.id());
         if (remaining.toLongLong() != expected)
             add(file, table, row.id(),
-                QStringLiteral("مانده (mandeh) %1 است، ولی مبلغ منهای پرداخت‌ها %2 "
-                               "می‌شود.")
+                QStringLiteral(
+                    "مانده (mandeh) %1 است، ولی مبلغ منهای پرداخت‌ها %2 "
+                    "می‌شود.")
                     .arg(remaining.toLongLong())
                     .arg(expected));
     }
@@ -123,8 +124,9 @@ void LegacyFindings::endYear(const QString& file)
     for (const auto& [payment, job] : std::as_const(m_paymentJobs))
         if (!m_jobs.contains(job))
             add(file, QStringLiteral("TablePrice"), payment,
-                QStringLiteral("به کار با شناسه %1 اشاره می‌کند که در این سال "
-                               "نیست.")
+                QStringLiteral(
+                    "به کار با شناسه %1 اشاره می‌کند که در این سال "
+                    "نیست.")
                     .arg(job));
     m_paid.clear();
     m_paymentJobs.clear();

@@ -157,6 +157,7 @@ void LegacyImport::importYear(const legacy::JetFile& jet, const QString& year, c
     // The year's paid sums open its part of the money journal, as the program does when it first opens a
     // year.
     journal::carryYear(db);
+    m_beforeCheck(db);
     for (qsizetype i = first; i < m_figures.size(); ++i)
         m_figures[i].written = writtenFigures(db, m_figures.at(i).table);
 }
@@ -178,7 +179,8 @@ bool LegacyImport::check()
                         .arg(figures.written.value(it.key())),
                     QStringLiteral("%1 %2: read %3, written %4")
                         .arg(figures.file, figures.table, describe(expected), describe(figures.written)));
-        return fail(QStringLiteral("جدول %1 پروندهٔ %2 پس از نوشتن ردیف‌هایی بیش از پروندهٔ نسخهٔ پیشین "
+        return fail(QStringLiteral("جدول %1 پروندهٔ %2 پس از نوشتن ردیف‌هایی بیش از پروندهٔ نسخهٔ "
+                                   "پیشین "
                                    "دارد؛ "
                                    "چیزی نوشته نشد.")
                         .arg(figures.table, figures.file),

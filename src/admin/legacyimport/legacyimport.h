@@ -46,6 +46,10 @@ public:
         m_progress = std::move(progress);
     }
 
+    // Runs on a year's written tables before they are counted (tests change a row there to see the check
+    // refuse).
+    void setBeforeCheck(std::function<void(const QSqlDatabase&)> step) { m_beforeCheck = std::move(step); }
+
 private:
     bool refuseFilledTarget();
     void importCommon(const legacy::JetFile& jet, const QString& path);
@@ -65,5 +69,6 @@ private:
     QVector<TableFigures> m_figures;
     QString m_message;
     QString m_error;
+    std::function<void(const QSqlDatabase&)> m_beforeCheck = [](const QSqlDatabase&) {};
     std::function<void(const QString&, qint64, qint64)> m_progress = [](const QString&, qint64, qint64) {};
 };

@@ -106,7 +106,8 @@ bool findLegacySource(const QString& path, const QString& work, LegacySource* so
         (!backUp.isEmpty() && fromBackups(QDir(backUp), QString(), work, source, error)) ||
         fromBackups(folder, QString(), work, source, error))
         return error->isEmpty();
-    *error = QStringLiteral("در «%1» پرونده‌های نسخهٔ پیشین (database.mdb یا پشتیبان BackupNV_database.Zip) "
+    *error = QStringLiteral("در «%1» پرونده‌های نسخهٔ پیشین (database.mdb یا پشتیبان "
+                            "BackupNV_database.Zip) "
                             "پیدا نشد.")
                  .arg(bidi::leftToRight(folder.absolutePath()));
     return false;
