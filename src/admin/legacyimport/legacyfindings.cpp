@@ -6,7 +6,7 @@
 
 QVariant LegacyRow::value(const QString& column) const
 {
-    const int at = m_columns.value(column.toLower(), -1);
+    const int at = m_columns.value(column, -1);
     return at < 0 ? QVariant() : m_values.at(at);
 }
 

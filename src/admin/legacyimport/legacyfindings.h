@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QVariantList>
 
-// One row of an earlier version's table, its values looked up by column name (any letter case).
+// One row of an earlier version's table, its values looked up by column name in lower case.
 class LegacyRow
 {
 public:
