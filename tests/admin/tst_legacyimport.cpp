@@ -207,7 +207,8 @@ void TestLegacyImport::importedShopKeepsItsIdsUsersAndJournal()
                 QVERIFY2(value.isNull(),
                          qPrintable(QStringLiteral("%1 %2").arg(columns.at(i)).arg(expected.at(0).toInt())));
             else if (want.isString())
-                QCOMPARE(value.toString(), want.toString());
+                QVERIFY2(!value.isNull() && value.toString() == want.toString(),
+                         qPrintable(QStringLiteral("%1 %2").arg(columns.at(i)).arg(expected.at(0).toInt())));
             else
                 QCOMPARE(value.toLongLong(), qint64(want.toDouble()));
         }
