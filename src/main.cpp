@@ -12,6 +12,7 @@
 #include "app/startup/buttoncaptionstyle.h"
 #include "app/startup/datafolder.h"
 #include "app/startup/failurereport.h"
+#include "app/startup/importcommand.h"
 #include "app/startup/migratecommand.h"
 #include "app/startup/programlog.h"
 #include "app/startup/qttranslation.h"
@@ -64,10 +65,50 @@ QString configPath(const QString& programFolder)
     return QDir(QStringLiteral(NURVEX_CONFIG_DIR)).filePath(QStringLiteral("nurvex.ini"));
 }
 
+// "--import-legacy" runs without a window system: a terminal on a machine with no display is enough.
+bool asksForImport(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i)
+        if (QString::fromLocal8Bit(argv[i]) == importcommand::kOption)
+            return true;
+    return false;
+}
+
+int importLegacy(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    datafiles::restrictNewFiles();
+    QTextStream out(stdout);
+    const ProgramConfig config = ProgramConfig::load(configPath(QCoreApplication::applicationDirPath()));
+    DatabaseServer server;
+    QString error;
+    if (!DatabaseServer::fromConfig([&config](const QString& key) { return config.value(key); }, &server,
+                                    &error)) {
+        out << error << Qt::endl;
+        return 1;
+    }
+    QSettings userSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Nurvex"),
+                           QStringLiteral("nurvex"));
+    const DataFolder dataFolder(userSettings, config.value(QStringLiteral("Data/Folder")),
+                                QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                                    .filePath(QStringLiteral("Nurvex")));
+    const auto request = importcommand::requested(QCoreApplication::arguments(), dataFolder.root());
+    QDir().mkpath(request->dataRoot);
+    // Nothing may write the shop's files while they are made: this machine's counter is kept out.
+    SingleInstance instance(request->dataRoot);
+    if (!instance.acquire()) {
+        out << login::kAlreadyRunning << Qt::endl;
+        return 1;
+    }
+    return importcommand::run(*request, server, out);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (asksForImport(argc, argv))
+        return importLegacy(argc, argv);
     NurvexApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("مدیریت تعمیرات"));
     QApplication::setDesktopFileName(QStringLiteral("nurvex"));

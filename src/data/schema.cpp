@@ -199,9 +199,10 @@ void upgradeYear(const QSqlDatabase& db, const QString& schemaName)
     static_assert(kYearVersion == 3, "add the new step to upgradeYear");
 }
 
-void upgradeCommon(const QSqlDatabase& db, const QString& schemaName)
+void upgradeCommon(const QSqlDatabase& db, const QString& schemaName, int toVersion)
 {
-    upgrade(db, schemaName, {kCommonV1, kCommonV2, kCommonV3, kCommonV4, kCommonV5});
+    upgrade(db, schemaName,
+            QList<QStringList>{kCommonV1, kCommonV2, kCommonV3, kCommonV4, kCommonV5}.mid(0, toVersion));
     static_assert(kCommonVersion == 5, "add the new step to upgradeCommon");
 }
 

@@ -32,6 +32,8 @@ void pairYearWithCommon(const QSqlDatabase& db, const QString& yearSchema);
 // Creates or upgrades the tables of the file attached under `schemaName`
 // ("main" for the year file, "common" for the common file). Throws DbError.
 void upgradeYear(const QSqlDatabase& db, const QString& schemaName);
-void upgradeCommon(const QSqlDatabase& db, const QString& schemaName);
+// `toVersion` stops the common file's steps early, for an import that fills
+// the first tables before the later steps derive rows from them.
+void upgradeCommon(const QSqlDatabase& db, const QString& schemaName, int toVersion = kCommonVersion);
 
 } // namespace schema

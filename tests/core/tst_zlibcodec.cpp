@@ -1,7 +1,7 @@
 #include "core/zlibcodec.h"
+#include "testfiles.h"
 
 #include <QBuffer>
-#include <QRandomGenerator>
 #include <QtTest>
 #include <zlib.h>
 
@@ -36,15 +36,6 @@ std::optional<QByteArray> inflated(const QByteArray& stream)
         return std::nullopt;
     }
     return out;
-}
-
-QByteArray randomBytes(int size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator generator(1403);
-    for (char& c : bytes)
-        c = char(generator.bounded(256));
-    return bytes;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 QByteArray fileBytes(const QString& path)
 {
@@ -32,4 +33,13 @@ QStringList fileTree(const QString& root)
     }
     found.sort();
     return found;
+}
+
+QByteArray randomBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(1403);
+    for (char& c : bytes)
+        c = char(generator.bounded(256));
+    return bytes;
 }

@@ -11,3 +11,5 @@ QByteArray fileBytes(const QString& path);
 QString writeFileBytes(const QString& path, const QByteArray& bytes);
 // Every file and folder below `root` (hidden ones too), relative, folders ending in "/", sorted.
 QStringList fileTree(const QString& root);
+// `size` bytes of a fixed pseudo-random sequence: the same in every run.
+QByteArray randomBytes(qsizetype size);

@@ -1,0 +1,291 @@
+#include "admin/legacyimport/legacyimport.h"
+
+#include "accounts/journal.h"
+#include "admin/backup/backupfiles.h"
+#include "admin/legacyimport/legacysource.h"
+#include "core/bidi.h"
+#include "data/database.h"
+#include "data/databasefile.h"
+#include "data/dataroot.h"
+#include "data/legacy/jetfile.h"
+#include "data/migration.h"
+#include "data/schema.h"
+#include "data/sql.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kCommonFile = QStringLiteral("database.mdb");
+// The common file's first schema step: its tables, before the steps that derive rows from them.
+constexpr int kCommonTablesVersion = 1;
+
+// Scratch tables of reports the program fills anew on every run: read to be counted, never written.
+bool isScratch(const QString& table)
+{
+    return table == QLatin1String("Tablereport") || table == QLatin1String("TableNemodar");
+}
+
+QString describe(const LegacyFigures& figures)
+{
+    QStringList parts;
+    for (auto it = figures.cbegin(); it != figures.cend(); ++it)
+        parts << QStringLiteral("%1=%2").arg(it.key()).arg(it.value());
+    return parts.isEmpty() ? QStringLiteral("rows=0") : parts.join(QLatin1Char(' '));
+}
+
+qint64 rowsOf(const QString& path, const QString& table)
+{
+    FileConnection file(path, QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (!file.isOpen())
+        throw DbError(file.error());
+    if (!scalar(file.db(), QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = :t"),
+                {{QStringLiteral("t"), table}})
+             .isValid())
+        return 0;
+    return scalar(file.db(), QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong();
+}
+
+} // namespace
+
+LegacyImport::LegacyImport(QString source, QString dataRoot, DatabaseServer server)
+    : m_source(std::move(source)), m_dataRoot(std::move(dataRoot)), m_server(std::move(server))
+{}
+
+bool LegacyImport::fail(const QString& message, const QString& detail)
+{
+    m_message = message;
+    m_error = detail;
+    return false;
+}
+
+QString LegacyImport::reportPath() const
+{
+    return QDir(m_dataRoot).filePath(QStringLiteral("legacy-import.txt"));
+}
+
+bool LegacyImport::refuseFilledTarget()
+{
+    if (m_server.onServer())
+        return false; // the move to the server refuses a schema that holds rows
+    const QString common = commonDbPath(m_dataRoot);
+    QStringList filled;
+    if (QFileInfo::exists(common) && rowsOf(common, QStringLiteral("TableTamirkar")) > 0)
+        filled << bidi::leftToRight(common);
+    const QDir folder = QFileInfo(common).absoluteDir();
+    for (const QString& name : folder.entryList({QStringLiteral("*.db")}, QDir::Files))
+        if (name != QFileInfo(common).fileName() &&
+            rowsOf(folder.filePath(name), QStringLiteral("TableTamirat")) > 0)
+            filled << bidi::leftToRight(folder.filePath(name));
+    if (filled.isEmpty())
+        return false;
+    fail(QStringLiteral("پوشهٔ اطلاعات از پیش کار یا مشتری ثابت دارد (%1)؛ آوردن اطلاعات نسخهٔ پیشین تنها در "
+                        "پوشه‌ای خالی "
+                        "انجام می‌شود. چیزی نوشته نشد.")
+             .arg(filled.join(QStringLiteral("، "))),
+         QStringLiteral("target holds rows: %1").arg(filled.join(QLatin1Char(' '))));
+    return true;
+}
+
+LegacyTableCopy LegacyImport::tableCopy(const QString& file, const QString& table)
+{
+    LegacyTableCopy copy;
+    copy.file = file;
+    copy.table = table;
+    copy.write = !isScratch(table);
+    const QString name = QStringLiteral("%1 %2").arg(file, table);
+    copy.progress = [this, name](qint64 done, qint64 total) { m_progress(name, done, total); };
+    return copy;
+}
+
+void LegacyImport::importCommon(const legacy::JetFile& jet, const QString& path)
+{
+    QString error;
+    if (!createPrivateFile(path, &error))
+        throw DbError(error);
+    {
+        FileConnection file(path, QString());
+        if (!file.isOpen())
+            throw DbError(file.error());
+        const QSqlDatabase db = file.db();
+        schema::upgradeCommon(db, QStringLiteral("main"), kCommonTablesVersion);
+        Transaction tx(db);
+        for (const QString& table : schema::commonTables()) {
+            LegacyTableCopy copy = tableCopy(kCommonFile, table);
+            copy.look = [this, table](const LegacyRow& row) { m_findings.commonRow(table, row); };
+            m_figures.append({kCommonFile, table, copyLegacyTable(jet, db, copy, &m_findings), {}});
+        }
+        tx.commit();
+        // The later steps open the money journal with every wallet, as for a shop that used the program.
+        schema::upgradeCommon(db, QStringLiteral("main"));
+        for (TableFigures& figures : m_figures)
+            figures.written = writtenFigures(db, figures.table);
+    }
+    m_findings.endCommon();
+}
+
+void LegacyImport::importYear(const legacy::JetFile& jet, const QString& year, const QString& commonPath,
+                              const QString& yearPath)
+{
+    const QString file = year + QStringLiteral(".mdb");
+    Database target(QStringLiteral("nurvex-legacy-import"));
+    QString error, failedPath;
+    if (!target.open(commonPath, yearPath, &error, &failedPath))
+        throw DbError(error);
+    const QSqlDatabase db = target.handle();
+    const qsizetype first = m_figures.size();
+    {
+        Transaction tx(db);
+        // Payments first: a job's remaining amount is checked against them.
+        for (const QString& table :
+             {QStringLiteral("TablePrice"), QStringLiteral("TableTamirat"), QStringLiteral("factor"),
+              QStringLiteral("Tablereport"), QStringLiteral("TableNemodar")}) {
+            LegacyTableCopy copy = tableCopy(file, table);
+            if (table == QLatin1String("TablePrice"))
+                copy.look = [this, file](const LegacyRow& row) { m_findings.paymentRow(file, row); };
+            else if (table == QLatin1String("TableTamirat"))
+                copy.look = [this, file](const LegacyRow& row) { m_findings.jobRow(file, row); };
+            m_figures.append({file, table, copyLegacyTable(jet, db, copy, &m_findings), {}});
+        }
+        tx.commit();
+    }
+    m_findings.endYear(file);
+    // The year's paid sums open its part of the money journal, as the program does when it first opens a
+    // year.
+    journal::carryYear(db);
+    m_beforeCheck(db);
+    for (qsizetype i = first; i < m_figures.size(); ++i)
+        m_figures[i].written = writtenFigures(db, m_figures.at(i).table);
+}
+
+bool LegacyImport::check()
+{
+    for (const TableFigures& figures : std::as_const(m_figures)) {
+        const LegacyFigures expected = isScratch(figures.table) ? LegacyFigures() : figures.read;
+        if (figures.written == expected)
+            continue;
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            if (figures.written.value(it.key()) != it.value())
+                return fail(
+                    QStringLiteral("در جدول %1 پروندهٔ %2، %3 در پروندهٔ نسخهٔ پیشین %4 است و در اطلاعات "
+                                   "نوشته‌شده %5؛ "
+                                   "چیزی نوشته نشد.")
+                        .arg(figures.table, figures.file, it.key())
+                        .arg(it.value())
+                        .arg(figures.written.value(it.key())),
+                    QStringLiteral("%1 %2: read %3, written %4")
+                        .arg(figures.file, figures.table, describe(expected), describe(figures.written)));
+        return fail(QStringLiteral("جدول %1 پروندهٔ %2 پس از نوشتن ردیف‌هایی بیش از پروندهٔ نسخهٔ "
+                                   "پیشین "
+                                   "دارد؛ "
+                                   "چیزی نوشته نشد.")
+                        .arg(figures.table, figures.file),
+                    QStringLiteral("%1 %2: read %3, written %4")
+                        .arg(figures.file, figures.table, describe(expected), describe(figures.written)));
+    }
+    return true;
+}
+
+bool LegacyImport::putInPlace(const QString& stagingRoot)
+{
+    if (m_server.onServer()) {
+        ShopMigration migration(stagingRoot, m_server);
+        return migration.run() || fail(migration.userMessage(), migration.errorText());
+    }
+    if (!QDir().mkpath(QFileInfo(commonDbPath(m_dataRoot)).absolutePath()))
+        return fail(
+            QStringLiteral("پوشهٔ اطلاعات «%1» ساخته نشد؛ چیزی نوشته نشد.").arg(bidi::leftToRight(m_dataRoot)),
+            QStringLiteral("cannot create %1").arg(m_dataRoot));
+    // The common file comes last: until it is in place the folder holds no shop the program would open.
+    QStringList order;
+    for (const QString& year : std::as_const(m_years))
+        order << year;
+    order << QString();
+    for (const QString& year : std::as_const(order)) {
+        const QString from = year.isEmpty() ? commonDbPath(stagingRoot) : yearDbPath(stagingRoot, year);
+        const QString to = year.isEmpty() ? commonDbPath(m_dataRoot) : yearDbPath(m_dataRoot, year);
+        if (!backupfiles::replace(from, to))
+            return fail(QStringLiteral("پروندهٔ «%1» در پوشهٔ اطلاعات گذاشته نشد.").arg(bidi::leftToRight(to)),
+                        QStringLiteral("cannot rename %1 to %2").arg(from, to));
+    }
+    return true;
+}
+
+bool LegacyImport::run()
+{
+    m_years.clear();
+    m_figures.clear();
+    m_findings = LegacyFindings();
+    QTemporaryDir inflated;
+    LegacySource source;
+    QString error;
+    if (!findLegacySource(m_source, inflated.path(), &source, &error))
+        return fail(error, error);
+    legacy::JetFile common;
+    if (!common.open(source.commonFile, &error))
+        return fail(error, error);
+    QMap<QString, std::shared_ptr<legacy::JetFile>> years;
+    for (auto it = source.yearFiles.cbegin(); it != source.yearFiles.cend(); ++it) {
+        auto jet = std::make_shared<legacy::JetFile>();
+        if (!jet->open(it.value(), &error))
+            return fail(error, error);
+        years.insert(it.key(), jet);
+        m_years << it.key();
+    }
+    try {
+        if (refuseFilledTarget())
+            return false;
+        // Beside the target, so the finished files move into place without a copy.
+        if (!m_server.onServer())
+            QDir().mkpath(m_dataRoot);
+        QTemporaryDir staging(m_server.onServer()
+                                  ? QDir::tempPath() + QStringLiteral("/nurvex-import-XXXXXX")
+                                  : QDir(m_dataRoot).filePath(QStringLiteral(".import-XXXXXX")));
+        if (!staging.isValid())
+            return fail(QStringLiteral("جای کار موقت برای آوردن اطلاعات ساخته نشد."), staging.errorString());
+        importCommon(common, commonDbPath(staging.path()));
+        for (auto it = years.cbegin(); it != years.cend(); ++it)
+            importYear(*it.value(), it.key(), commonDbPath(staging.path()),
+                       yearDbPath(staging.path(), it.key()));
+        const bool agreed = check() && putInPlace(staging.path());
+        saveReport(agreed);
+        return agreed;
+    } catch (const LegacyRefusal& refusal) {
+        return fail(refusal.message, refusal.message);
+    } catch (const DbError& e) {
+        return fail(QStringLiteral("نوشتن اطلاعات نسخهٔ پیشین با خطا روبرو شد؛ چیزی نوشته نشد."),
+                    QString::fromStdString(e.what()));
+    }
+}
+
+QStringList LegacyImport::figureLines() const
+{
+    QStringList lines;
+    for (const TableFigures& figures : m_figures)
+        lines << QStringLiteral("%1 %2: read %3; written %4")
+                     .arg(figures.file, figures.table, describe(figures.read),
+                          isScratch(figures.table) ? QStringLiteral("none (report scratch table)")
+                                                   : describe(figures.written));
+    return lines;
+}
+
+void LegacyImport::saveReport(bool agreed) const
+{
+    QDir().mkpath(m_dataRoot);
+    QSaveFile report(reportPath());
+    if (!report.open(QIODevice::WriteOnly))
+        return;
+    QStringList lines{QStringLiteral("آوردن اطلاعات نسخهٔ پیشین از «%1»، %2")
+                          .arg(m_source, QDateTime::currentDateTime().toString(Qt::ISODate))};
+    lines << (agreed
+                  ? QStringLiteral("همهٔ ارقام با پرونده‌های پیشین یکی است.")
+                  : m_message);
+    lines << QStringLiteral("یافته‌ها: %1").arg(findings().size());
+    lines << findings() << figureLines();
+    report.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    report.commit();
+}
