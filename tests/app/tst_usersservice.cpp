@@ -103,7 +103,8 @@ void TestUsersService::searchFollowsTheMatchingRule_data()
     QTest::newRow("Persian letters find Arabic ones") << "کریم" << QStringList{"كريم"};
     QTest::newRow("tatweel is nothing") << "محمد" << QStringList{"محـــمد"};
     QTest::newRow("either Latin case") << "SARA" << QStringList{"Sara"};
-    QTest::newRow("a pasted page is cut, not an error") << QString(30000, QLatin1Char('a')) << QStringList();
+    // 60,000 bytes of UTF-8: beyond what SQLite takes as a LIKE pattern.
+    QTest::newRow("a pasted page is cut, not an error") << QString(30000, QChar(0x0628)) << QStringList();
 }
 
 // The users list searches by the rule every other list follows.
