@@ -15,7 +15,7 @@
 #include "data/dataroot.h"
 #include "data/sql.h"
 #include "jobs/jobregister.h"
-#include "sms/gsm.h"
+#include "silentgsm.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -29,18 +29,6 @@
 #include <ctime>
 
 namespace {
-
-class SilentGsm final : public Gsm
-{
-public:
-    void open_gsm() override {}
-    void send_sms_gsm(const QString&, const QString&, const SmsSubject&) override {}
-    void close_gsm() override {}
-    std::optional<ModemIdentity> identify_gsm(const QString&, const QString&) override
-    {
-        return std::nullopt;
-    }
-};
 
 const char* const kFirstNames[] = {"علی",  "رضا",  "مریم", "زهرا", "حسین",
                                    "محمد", "سارا", "نرگس", "امیر", "کاوه"};
@@ -208,7 +196,8 @@ int main(int argc, char* argv[])
         reg.ViewTT();
         const int before = list->rowCount();
         const Stopwatch travel;
-        runSql(otherCounter.handle(), "insert into TableTamirat(code, customer) values (100002, 'دور از اینجا')");
+        runSql(otherCounter.handle(),
+               "insert into TableTamirat(code, customer) values (100002, 'دور از اینجا')");
         while (list->rowCount() == before && travel.wallMs() < 5000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         std::printf("a job saved at another counter shown after: %s%s\n", qUtf8Printable(travel.report()),

@@ -23,6 +23,7 @@
 #include "data/database.h"
 #include "data/datafiletrust.h"
 #include "data/dataroot.h"
+#include "data/privatemodes.h"
 #include "data/sql.h"
 #include "sms/outboxgsm.h"
 #include "sms/smsclock.h"
@@ -152,8 +153,8 @@ int main(int argc, char* argv[])
     if (!(server.onServer() ? QDir().mkpath(dataFolder.root()) : dataFolder.confirm(messages)))
         return 1;
     const QString dataRoot = dataFolder.root();
+    privatemodes::restrictDataFolder(dataRoot);
     startProgramLog(QDir(dataRoot).filePath(QStringLiteral("nurvex.log")));
-    datafiles::tightenFolder(QDir(dataRoot).filePath(QStringLiteral("BackUp")));
     datafiles::tightenFolder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Update")));
 
     SingleInstance instance(dataRoot);

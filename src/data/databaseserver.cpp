@@ -1,5 +1,6 @@
 #include "data/databaseserver.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -17,6 +18,29 @@ QString quoted(const QString& value)
     QString escaped = value;
     escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
     return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+}
+
+const QStringList kSslModes = {QStringLiteral("prefer"), QStringLiteral("require"),
+                               QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+
+// The TLS settings of nurvex.ini; false with the user's sentence for one the program will not use.
+bool readTls(const std::function<QString(const QString&)>& value, DatabaseServer* server, QString* error)
+{
+    const QString sslMode = value(QStringLiteral("Database/SslMode")).trimmed().toLower();
+    if (!sslMode.isEmpty())
+        server->sslMode = sslMode;
+    if (!kSslModes.contains(server->sslMode)) {
+        *error = QStringLiteral("SslMode «%1» در nurvex.ini پذیرفته نیست؛ یکی از %2 را بنویسید.")
+                     .arg(server->sslMode, kSslModes.join(QStringLiteral("، ")));
+        return false;
+    }
+    server->sslRootCert = value(QStringLiteral("Database/SslRootCert")).trimmed();
+    if (!server->sslRootCert.isEmpty() && !QFileInfo(server->sslRootCert).isFile()) {
+        *error = QStringLiteral("پرونده گواهی سرور (SslRootCert) که در nurvex.ini آمده پیدا نشد: %1")
+                     .arg(server->sslRootCert);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -39,9 +63,8 @@ bool DatabaseServer::fromConfig(const std::function<QString(const QString&)>& va
     server->name = value(QStringLiteral("Database/Name")).trimmed();
     server->user = value(QStringLiteral("Database/User")).trimmed();
     server->service = value(QStringLiteral("Database/Service")).trimmed();
-    const QString sslMode = value(QStringLiteral("Database/SslMode")).trimmed();
-    if (!sslMode.isEmpty())
-        server->sslMode = sslMode;
+    if (!readTls(value, server, error))
+        return false;
     const QString port = value(QStringLiteral("Database/Port")).trimmed();
     bool portOk = true;
     if (!port.isEmpty())
@@ -51,7 +74,7 @@ bool DatabaseServer::fromConfig(const std::function<QString(const QString&)>& va
         return false;
     }
     for (const QString& field :
-         {server->host, server->name, server->user, server->service, server->sslMode}) {
+         {server->host, server->name, server->user, server->service, server->sslRootCert}) {
         if (!usableValue(field)) {
             *error = QStringLiteral("مقادیر بخش Database در nurvex.ini نباید ; یا ' داشته باشند.");
             return false;
@@ -96,6 +119,8 @@ QString DatabaseServer::connectOptions() const
                         QStringLiteral("connect_timeout=5"), QStringLiteral("application_name=nurvex"),
                         // The schema steps' "already exists, skipping" is no news for the log.
                         QStringLiteral("options='-c client_min_messages=warning'")};
+    if (!sslRootCert.isEmpty())
+        options << QStringLiteral("sslrootcert=") + quoted(sslRootCert);
     if (!service.isEmpty())
         options << QStringLiteral("service=") + quoted(service);
     return options.join(QLatin1Char(';'));

@@ -17,13 +17,23 @@ struct DatabaseServer
     QString name; // the database
     QString user;
     QString service;
-    // TLS whenever the server offers it, unless the shop asks for more (require, verify-full).
+    // TLS whenever the server offers it, unless the shop asks for more:
+    // "require" (always encrypted), "verify-ca" (and the server's certificate
+    // signed by `sslRootCert`), "verify-full" (and issued to `host`). The
+    // default stays "prefer" because a shop's server often has no certificate
+    // of its own yet, and an update must not cut the counters off it; the
+    // README shows how a shop moves to verify-full.
     QString sslMode = QStringLiteral("prefer");
+    // The certificate (or its authority's) the server's one is checked
+    // against; empty: libpq's own ~/.postgresql/root.crt.
+    QString sslRootCert;
 
     bool onServer() const { return engine == Engine::Postgresql; }
 
     // Reads the "Database/…" keys of nurvex.ini through `value` (Engine, Host,
-    // Port, Name, User, Service, SslMode). A missing Engine is SQLite. Returns
+    // Port, Name, User, Service, SslMode, SslRootCert). A missing Engine is
+    // SQLite. An SslMode that would let the connection go unencrypted
+    // ("disable", "allow") is refused, as is a root certificate file that is not there. Returns
     // false with a Persian sentence in *error for a value the program cannot use.
     static bool fromConfig(const std::function<QString(const QString&)>& value, DatabaseServer* server,
                            QString* error);

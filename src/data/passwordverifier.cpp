@@ -1,6 +1,7 @@
 #include "data/passwordverifier.h"
 
 #include <QCryptographicHash>
+#include <QHash>
 #include <QStringList>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -15,6 +16,7 @@ constexpr int kSaltBytes = 16;
 constexpr int kKeyBytes = 32;
 
 int g_iterations = kIterations;
+int g_derivations = 0;
 
 QByteArray sha256(const QByteArray& bytes)
 {
@@ -40,6 +42,33 @@ int storedIterations(const QStringList& parts)
     return ok && count > 0 ? count : 0;
 }
 
+QByteArray randomBytes(int count)
+{
+    QByteArray bytes(count, Qt::Uninitialized);
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), count) != 1)
+        throw std::runtime_error("no random bytes for a password salt");
+    return bytes;
+}
+
+QString verifierText(int iterations, const QByteArray& salt, const QByteArray& key)
+{
+    return QStringList{kMarker, QString::number(iterations), QString::fromLatin1(salt.toBase64()),
+                       QString::fromLatin1(key.toBase64())}
+        .join(QLatin1Char('$'));
+}
+
+// A verifier no password matches (its key is random, not derived), checked
+// in place of a name that has none; made without the cost of a derivation.
+QString dummyVerifier()
+{
+    static QHash<int, QString> made;
+    auto found = made.find(g_iterations);
+    if (found == made.end())
+        found = made.insert(g_iterations,
+                            verifierText(g_iterations, randomBytes(kSaltBytes), randomBytes(kKeyBytes)));
+    return *found;
+}
+
 } // namespace
 
 int currentIterations()
@@ -60,18 +89,15 @@ QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int 
                           iterations, EVP_sha256(), keyLength,
                           reinterpret_cast<unsigned char*>(key.data())) != 1)
         throw std::runtime_error("PBKDF2 failed");
+    ++g_derivations;
     return key;
 }
 
 QString makeVerifier(const QString& password, int iterations)
 {
-    QByteArray salt(kSaltBytes, Qt::Uninitialized);
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltBytes) != 1)
-        throw std::runtime_error("no random bytes for a password salt");
-    const QByteArray key = pbkdf2Sha256(password.trimmed().toUtf8(), salt, iterations, kKeyBytes);
-    return QStringList{kMarker, QString::number(iterations), QString::fromLatin1(salt.toBase64()),
-                       QString::fromLatin1(key.toBase64())}
-        .join(QLatin1Char('$'));
+    const QByteArray salt = randomBytes(kSaltBytes);
+    return verifierText(iterations, salt,
+                        pbkdf2Sha256(password.trimmed().toUtf8(), salt, iterations, kKeyBytes));
 }
 
 bool isVerifier(const QString& stored)
@@ -99,6 +125,18 @@ bool matches(const QString& typed, const QString& stored)
         return false;
     const QByteArray key = pbkdf2Sha256(typed.trimmed().toUtf8(), salt, iterations, int(expected.size()));
     return CRYPTO_memcmp(key.constData(), expected.constData(), size_t(key.size())) == 0;
+}
+
+bool check(const QString& typed, const QString& stored)
+{
+    if (storedIterations(stored.trimmed().split(QLatin1Char('$'))) < g_iterations)
+        matches(typed, dummyVerifier());
+    return matches(typed, stored);
+}
+
+int derivations()
+{
+    return g_derivations;
 }
 
 } // namespace password

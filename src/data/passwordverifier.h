@@ -18,6 +18,14 @@ void setIterations(int count);
 
 QString makeVerifier(const QString& password, int iterations = currentIterations());
 bool matches(const QString& typed, const QString& stored);
+// The login's check: `matches`, but every answer costs at least one key
+// derivation at today's count, whatever is stored (nothing for an unknown
+// name, a password kept as typed, a weaker verifier), so the time of the
+// answer does not tell whether the name exists.
+bool check(const QString& typed, const QString& stored);
+// How many keys this run has derived: what makes an answer slow, counted
+// without a clock.
+int derivations();
 bool isVerifier(const QString& stored);
 // True for a password kept as typed and for a verifier made with fewer
 // iterations than new ones get: the next successful login replaces it.

@@ -36,29 +36,34 @@ QString unicodeLiteral(const QString& text)
     return literal + QLatin1Char('\'');
 }
 
-// The rule as PostgreSQL's translate() runs it, read off the rule itself one
-// character at a time: what it changes maps to its key, what it drops comes
-// last without a counterpart and is removed. The rule works on single
-// characters, so this is the whole of it.
+// The rule as PostgreSQL runs it, read off the rule itself one character at
+// a time: a ligature is replaced by its letters first, translate() then
+// changes what maps to one character and removes what maps to none (last in
+// its list, without a counterpart), and runs of spaces are joined and the
+// ends trimmed as the rule does. Characters are all the rule looks at, so
+// this is the whole of it.
 QString serverFunctionBody()
 {
     QString from, to, dropped;
+    QString text = QStringLiteral("$1");
     for (char32_t code = 1; code <= 0xFFFF; ++code) {
         const QChar c{char16_t(code)};
         if (c.isSurrogate())
             continue;
-        const QString keyed = searchtext::key(QStringView(&c, 1));
+        const QString keyed = searchtext::charKey(c);
         if (keyed == QStringView(&c, 1))
             continue;
         if (keyed.isEmpty()) {
             dropped += c;
-        } else {
+        } else if (keyed.size() == 1) {
             from += c;
             to += keyed;
+        } else {
+            text = QStringLiteral("replace(%1, %2, %3)").arg(text, unicodeLiteral(c), unicodeLiteral(keyed));
         }
     }
-    return QStringLiteral("SELECT translate($1, %1, %2)")
-        .arg(unicodeLiteral(from + dropped), unicodeLiteral(to));
+    return QStringLiteral("SELECT btrim(regexp_replace(translate(%1, %2, %3), ' {2,}', ' ', 'g'), ' ')")
+        .arg(text, unicodeLiteral(from + dropped), unicodeLiteral(to));
 }
 
 void addServerSearchFunction(const QSqlDatabase& db)

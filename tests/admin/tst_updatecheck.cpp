@@ -1,4 +1,5 @@
 #include "admin/update/softwareupdate.h"
+#include "admin/update/updatemessages.h"
 #include "app/menu/pleasewait.h"
 #include "localhttpserver.h"
 #include "testenv.h"
@@ -45,6 +46,8 @@ private Q_SLOTS:
     void refusedPackagesInstallNothing();
     void packageSwappedOnDiskIsNotTheOneInstalled();
     void updateFolderThatIsALinkIsLeftAlone();
+    void signatureWithALineEndInstalls();
+    void installerThatDoesNotStartIsTold();
 
 private:
     void run();
@@ -102,22 +105,40 @@ void TestUpdateCheck::versionDecidesTheOffer_data()
 {
     QTest::addColumn<QByteArray>("serverVersion");
     QTest::addColumn<bool>("offered");
-    QTest::newRow("same") << QByteArray("1403.08.18") << false;
-    QTest::newRow("same with spaces and a line break") << QByteArray("  1403.08.18 \r\n") << false;
-    QTest::newRow("newer") << QByteArray("1403.09.01") << true;
-    QTest::newRow("older") << QByteArray("1402.12.29\n") << true;
-    QTest::newRow("same date written otherwise") << QByteArray("1403.8.18") << true;
+    QTest::addColumn<bool>("logged"); // not a version: said in the log, nowhere else
+    QTest::newRow("same") << QByteArray("1403.08.18") << false << false;
+    QTest::newRow("same with spaces and a line break") << QByteArray("  1403.08.18 \r\n") << false << false;
+    QTest::newRow("same date written otherwise") << QByteArray("1403.8.18") << false << false;
+    QTest::newRow("newer") << QByteArray("1403.09.01") << true << false;
+    QTest::newRow("newer by a day") << QByteArray("1403.08.19") << true << false;
+    QTest::newRow("newer, months past nine") << QByteArray("1403.10.1") << true << false;
+    QTest::newRow("newer year") << QByteArray("1404.01.01\n") << true << false;
+    // An older package would undo fixes.
+    QTest::newRow("older") << QByteArray("1402.12.29\n") << false << false;
+    QTest::newRow("older, though larger as text") << QByteArray("1403.8.2") << false << false;
+    QTest::newRow("empty") << QByteArray("") << false << true;
+    QTest::newRow("blank line") << QByteArray(" \n") << false << true;
+    QTest::newRow("minus one") << QByteArray("-1") << false << true;
+    QTest::newRow("error page") << QByteArray("<html><body>502 Bad Gateway</body></html>") << false << true;
+    QTest::newRow("letters") << QByteArray("v1403.09.01") << false << true;
+    QTest::newRow("no such month") << QByteArray("1403.13.01") << false << true;
+    QTest::newRow("no such day") << QByteArray("1403.07.31") << false << true;
+    QTest::newRow("four numbers") << QByteArray("1403.09.01.2") << false << true;
+    QTest::newRow("overlong") << QByteArray("000001403.09.01") << false << true;
     // Longer than any version text: not an answer, and not read to its end.
-    QTest::newRow("endless answer") << QByteArray(64 * 1024, '9') << false;
+    QTest::newRow("endless answer") << QByteArray(64 * 1024, '9') << false << false;
 }
 
 void TestUpdateCheck::versionDecidesTheOffer()
 {
     QFETCH(QByteArray, serverVersion);
     QFETCH(bool, offered);
+    QFETCH(bool, logged);
     m_server->serve(VersionPath, serverVersion);
     QVERIFY(QFile(program("Nurvex.zip")).open(QIODevice::WriteOnly)); // left by an earlier download
     m_env->messages.answers = {false};
+    if (logged)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^update server's answer is not a version"));
 
     run();
 
@@ -215,21 +236,25 @@ void TestUpdateCheck::acceptedUpdateLandsAndStartsTheInstaller()
 void TestUpdateCheck::refusedPackagesInstallNothing_data()
 {
     QTest::addColumn<QString>("fault");
-    QTest::newRow("signed by someone else") << "stranger";
-    QTest::newRow("no signature published") << "nosig";
-    QTest::newRow("package altered after signing") << "altered";
-    QTest::newRow("no package") << "nopackage";
-    QTest::newRow("signed package with ../x") << "../x";
-    QTest::newRow("signed package with an absolute path") << "/tmp/nurvex-update-escaped";
-    QTest::newRow("signed package that is not a zip") << "notzip";
-    QTest::newRow("signed package naming the installer script") << "upd.sh";
-    QTest::newRow("signed package unpacking beyond the limit") << "bomb";
-    QTest::newRow("package larger than the limit") << "large";
+    QTest::addColumn<QString>("told");
+    using namespace updatemessages;
+    QTest::newRow("signed by someone else") << "stranger" << kNotSigned;
+    QTest::newRow("no signature published") << "nosig" << kNotSigned;
+    QTest::newRow("package altered after signing") << "altered" << kNotSigned;
+    QTest::newRow("no package") << "nopackage" << kNotDownloaded;
+    QTest::newRow("signed package with ../x") << "../x" << kNotUnpacked;
+    QTest::newRow("signed package with an absolute path") << "/tmp/nurvex-update-escaped" << kNotUnpacked;
+    QTest::newRow("signed package that is not a zip") << "notzip" << kNotUnpacked;
+    QTest::newRow("signed package naming the installer script") << "upd.sh" << kNotUnpacked;
+    QTest::newRow("signed package unpacking beyond the limit") << "bomb" << kNotUnpacked;
+    QTest::newRow("package larger than the limit") << "large" << kNotDownloaded;
 }
 
+// The user said Yes: each refusal is told, and the refused package does not stay.
 void TestUpdateCheck::refusedPackagesInstallNothing()
 {
     QFETCH(QString, fault);
+    QFETCH(QString, told);
     const TestSigningKey stranger;
     const QByteArray package = makeZip({{"nurvex", "new program"}});
     m_server->serve(PackagePath, package);
@@ -261,10 +286,9 @@ void TestUpdateCheck::refusedPackagesInstallNothing()
     run();
 
     QCOMPARE(m_env->messages.asked, QStringList({Offer}));
-    QCOMPARE(m_env->messages.shown, QStringList());
+    QCOMPARE(m_env->messages.shown, QStringList({told}));
     QVERIFY(m_launched.isEmpty());
-    QCOMPARE(fileTree(program("Update")), QStringList());
-    QVERIFY(!QFileInfo::exists(program("upd.sh")));
+    QCOMPARE(fileTree(program()), QStringList({"Update/"}));
     QVERIFY(!QFileInfo::exists(QDir(m_program->path()).filePath("../x")));
     QVERIFY(!QFileInfo::exists("/tmp/nurvex-update-escaped"));
     QVERIFY(noticeShown().isNull());
@@ -302,6 +326,33 @@ void TestUpdateCheck::updateFolderThatIsALinkIsLeftAlone()
     QCOMPARE(fileTree(elsewhere), QStringList({"precious.txt"}));
     QCOMPARE(QFileInfo(elsewhere).permissions(), before);
     QVERIFY(!QFileInfo::exists(program("upd.sh")));
+}
+
+// A server that ends the signature file with a line end still updates.
+void TestUpdateCheck::signatureWithALineEndInstalls()
+{
+    const QByteArray package = makeZip({{"nurvex", "new program"}});
+    m_server->serve(PackagePath, package);
+    m_server->serve(SignaturePath, m_key->sign(package) + "\r\n");
+    m_env->messages.answers = {true};
+
+    run();
+
+    QCOMPARE(m_env->messages.shown, QStringList({StartAgain}));
+    QCOMPARE(fileBytes(program("Update/nurvex")), QByteArray("new program"));
+    QCOMPARE(m_launched.size(), 2);
+}
+
+void TestUpdateCheck::installerThatDoesNotStartIsTold()
+{
+    m_env->messages.answers = {true};
+    SoftwareUpdate update(m_env->ctx, m_program->path());
+    update.setLauncher([](const QString&, const QString&) { return false; });
+
+    update.update_software();
+
+    QCOMPARE(m_env->messages.shown, QStringList({StartAgain, updatemessages::kNotStarted}));
+    QCOMPARE(fileTree(program()), QStringList({"Update/"}));
 }
 
 QTEST_MAIN(TestUpdateCheck)

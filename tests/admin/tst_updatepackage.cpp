@@ -134,6 +134,19 @@ void TestUpdatePackage::verifier_data()
     QTest::newRow("package altered after signing")
         << maker.publicKeyBase64() << altered << maker.sign(package) << false;
     QTest::newRow("no signature") << maker.publicKeyBase64() << package << QByteArray() << false;
+    // A server that ends every file with a line end must not stop every update.
+    QTest::newRow("signature with a line end")
+        << maker.publicKeyBase64() << package << maker.sign(package) + "\n"
+        << true;
+    QTest::newRow("signature with spaces and CR LF")
+        << maker.publicKeyBase64() << package << maker.sign(package) + " \t\r\n"
+        << true;
+    QTest::newRow("signature with a byte more")
+        << maker.publicKeyBase64() << package << maker.sign(package) + "x" << false;
+    QTest::newRow("signature cut short")
+        << maker.publicKeyBase64() << package << maker.sign(package).left(63) << false;
+    QTest::newRow("signature after a line end")
+        << maker.publicKeyBase64() << package << "\n" + maker.sign(package) << false;
     QTest::newRow("signature as Base64 text")
         << maker.publicKeyBase64() << package << maker.sign(package).toBase64() << false;
     QTest::newRow("no key configured") << QString() << package << maker.sign(package) << false;

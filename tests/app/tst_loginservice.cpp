@@ -57,6 +57,14 @@ private Q_SLOTS:
     void unreachableServerIsNamed();
     void loginStartsTheMoneyJournal();
     void readOnlyFileIsNamedBeforeTheFirstSave();
+    void everyRefusalCostsAKeyDerivation_data();
+    void everyRefusalCostsAKeyDerivation();
+    void wrongPasswordsMakeTheNameWait_data();
+    void wrongPasswordsMakeTheNameWait();
+    void waitsGrowToAtMostThirtySeconds();
+    void rightPasswordForgetsTheWrongOnes();
+    void waitingIsPerName_data();
+    void waitingIsPerName();
 };
 
 // Every test saves and checks verifiers; the real count would make each one take a second.
@@ -388,6 +396,142 @@ void TestLoginService::readOnlyFileIsNamedBeforeTheFirstSave()
              qPrintable(env.messages.shown.first()));
     QVERIFY(env.messages.shown.first().contains(env.state.YearDbPath));
     QVERIFY(!env.db.isOpen());
+}
+
+void TestLoginService::everyRefusalCostsAKeyDerivation_data()
+{
+    QTest::addColumn<QString>("typedName");
+    QTest::addColumn<QString>("stored"); // empty: no user of that name
+    QTest::addColumn<int>("derivations");
+    const QString verifier = password::makeVerifier("secret");
+    QTest::newRow("unknown name") << "reza" << QString() << 1;
+    QTest::newRow("wrong password") << "ali" << verifier << 1;
+    QTest::newRow("password kept as typed") << "ali"
+                                            << "1234" << 1;
+    // The weaker verifier's own derivation is cheap beside today's.
+    QTest::newRow("weaker verifier") << "ali" << password::makeVerifier("secret", 10) << 2;
+    QTest::newRow("broken verifier") << "ali"
+                                     << "pbkdf2-sha256$x$y$z" << 1;
+}
+
+// Whether the name exists, the answer takes one full key derivation and says the same.
+void TestLoginService::everyRefusalCostsAKeyDerivation()
+{
+    QFETCH(QString, typedName);
+    QFETCH(QString, stored);
+    QFETCH(int, derivations);
+    TestEnv env;
+    if (!stored.isEmpty())
+        addUser(env, "ali", stored);
+    LoginService service(env.ctx, env.dir.path());
+
+    const int before = password::derivations();
+    const LoginService::Outcome outcome = service.logIn("1403", typedName, "wrong");
+    QCOMPARE(password::derivations() - before, derivations);
+    QCOMPARE(outcome.result, LoginService::Result::Refused);
+    QCOMPARE(outcome.focus, QStringLiteral("Edit1"));
+    QCOMPARE(env.messages.shown, QStringList{login::kWrongUserOrPassword});
+}
+
+void TestLoginService::wrongPasswordsMakeTheNameWait_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("known name") << "ali";
+    QTest::newRow("unknown name") << "reza";
+}
+
+// The sixth try waits, the right password too, and a try within the wait
+// neither checks the password nor freezes: it is refused at once with the seconds left.
+void TestLoginService::wrongPasswordsMakeTheNameWait()
+{
+    QFETCH(QString, name);
+    TestEnv env;
+    addUser(env, "ali", password::makeVerifier("secret"));
+    qint64 now = 1000;
+    LoginService service(env.ctx, env.dir.path(), [&now] { return now; });
+    for (int i = 0; i < LoginThrottle::kFreeTries; ++i)
+        QCOMPARE(service.logIn("1403", name, "wrong").result, LoginService::Result::Refused);
+    QCOMPARE(env.messages.shown, QStringList(LoginThrottle::kFreeTries, login::kWrongUserOrPassword));
+    env.messages.shown.clear();
+
+    now += 1400;
+    const int before = password::derivations();
+    const LoginService::Outcome early = service.logIn("1403", name, "secret");
+    QCOMPARE(early.result, LoginService::Result::Refused);
+    QCOMPARE(early.focus, QStringLiteral("Edit2"));
+    QCOMPARE(env.messages.shown, QStringList{login::kWaitAfterWrongPasswords.arg(4)});
+    QCOMPARE(password::derivations(), before);
+
+    now += 3600; // the five seconds have passed
+    env.messages.shown.clear();
+    QCOMPARE(service.logIn("1403", name, "secret").result,
+             name == "ali" ? LoginService::Result::LoggedIn : LoginService::Result::Refused);
+    QCOMPARE(env.messages.shown, name == "ali" ? QStringList() : QStringList{login::kWrongUserOrPassword});
+}
+
+void TestLoginService::waitsGrowToAtMostThirtySeconds()
+{
+    TestEnv env;
+    addUser(env, "ali", password::makeVerifier("secret"));
+    qint64 now = 0;
+    LoginService service(env.ctx, env.dir.path(), [&now] { return now; });
+    for (int i = 0; i < LoginThrottle::kFreeTries; ++i)
+        service.logIn("1403", "ali", "wrong");
+    QList<int> waits;
+    for (int i = 0; i < 6; ++i) {
+        env.messages.shown.clear();
+        QCOMPARE(service.logIn("1403", "ali", "wrong").result, LoginService::Result::Refused);
+        QCOMPARE(env.messages.shown.size(), 1);
+        const QString shown = env.messages.shown.first();
+        const int seconds = QRegularExpression("\\d+").match(shown).captured().toInt();
+        QCOMPARE(shown, login::kWaitAfterWrongPasswords.arg(seconds));
+        waits << seconds;
+        now += seconds * 1000;
+        QCOMPARE(service.logIn("1403", "ali", "wrong").result, LoginService::Result::Refused);
+    }
+    QCOMPARE(waits, (QList<int>{5, 10, 20, 30, 30, 30}));
+}
+
+void TestLoginService::rightPasswordForgetsTheWrongOnes()
+{
+    TestEnv env;
+    addUser(env, "ali", password::makeVerifier("secret"));
+    qint64 now = 0;
+    LoginService service(env.ctx, env.dir.path(), [&now] { return now; });
+    for (int i = 0; i < LoginThrottle::kFreeTries - 1; ++i)
+        service.logIn("1403", "ali", "wrong");
+    QCOMPARE(service.logIn("1403", "ali", "secret").result, LoginService::Result::LoggedIn);
+    env.messages.shown.clear();
+    for (int i = 0; i < LoginThrottle::kFreeTries - 1; ++i)
+        service.logIn("1403", "ali", "wrong");
+    QCOMPARE(service.logIn("1403", "ali", "secret").result, LoginService::Result::LoggedIn);
+    QCOMPARE(env.messages.shown, QStringList(LoginThrottle::kFreeTries - 1, login::kWrongUserOrPassword));
+}
+
+void TestLoginService::waitingIsPerName_data()
+{
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<bool>("waits");
+    QTest::newRow("another user") << "sara" << false;
+    QTest::newRow("the same name in capitals, padded") << " ALI " << true;
+}
+
+void TestLoginService::waitingIsPerName()
+{
+    QFETCH(QString, other);
+    QFETCH(bool, waits);
+    TestEnv env;
+    addUser(env, "ali", password::makeVerifier("secret"));
+    addUser(env, "sara", password::makeVerifier("pass"));
+    LoginService service(env.ctx, env.dir.path(), [] { return qint64(0); });
+    for (int i = 0; i < LoginThrottle::kFreeTries; ++i)
+        service.logIn("1403", "ali", "wrong");
+    env.messages.shown.clear();
+
+    const LoginService::Result result =
+        service.logIn("1403", other, other == "sara" ? "pass" : "secret").result;
+    QCOMPARE(result, waits ? LoginService::Result::Refused : LoginService::Result::LoggedIn);
+    QCOMPARE(env.messages.shown, waits ? QStringList{login::kWaitAfterWrongPasswords.arg(5)} : QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestLoginService)

@@ -50,6 +50,7 @@ private Q_SLOTS:
     void uncaughtFailureIsLoggedAndShownWithMarker_data();
     void uncaughtFailureIsLoggedAndShownWithMarker();
     void warningsGoToTheLog();
+    void logOfAnOlderVersionBecomesOwnerOnly();
     void layoutGroupFromRulesNames_data();
     void layoutGroupFromRulesNames();
     void qtOwnTextsArePersian();
@@ -113,6 +114,25 @@ void TestStartup::warningsGoToTheLog()
     QVERIFY(text.contains("warning: modem port busy"));
     QVERIFY(!text.contains("after the log stopped"));
     QCOMPARE(QFile(logPath).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+}
+
+void TestStartup::logOfAnOlderVersionBecomesOwnerOnly()
+{
+    QTemporaryDir root;
+    const QString logPath = root.filePath("nurvex.log");
+    QFile old(logPath);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("an older start\n");
+    old.close();
+    QVERIFY(QFile::setPermissions(logPath, QFile::Permissions(0x6644)));
+
+    startProgramLog(logPath);
+    qWarning() << "this start";
+    stopProgramLog();
+
+    QVERIFY(readAll(logPath).startsWith("an older start\n"));
+    QCOMPARE(QFile(logPath).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    QVERIFY(QFile(logPath).permissions().testFlag(QFile::WriteOwner));
 }
 
 void TestStartup::layoutGroupFromRulesNames_data()

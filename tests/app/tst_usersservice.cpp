@@ -16,6 +16,8 @@ private Q_SLOTS:
     void userTypeSeesOnlyOwnRow();
     void adminSeesAllAndSearchesBySubstring_data();
     void adminSeesAllAndSearchesBySubstring();
+    void searchFollowsTheMatchingRule_data();
+    void searchFollowsTheMatchingRule();
     void addButtonFollowsTheType_data();
     void addButtonFollowsTheType();
     void nobodyDeletesTheirOwnRow_data();
@@ -89,6 +91,32 @@ void TestUsersService::adminSeesAllAndSearchesBySubstring()
     QFETCH(QStringList, expected);
     UsersService users(m_env->ctx);
     QCOMPARE(names(users.list()), QStringList({"admin", "ali", "Sara"}));
+    QCOMPARE(names(users.search(typed).value()), expected);
+}
+
+void TestUsersService::searchFollowsTheMatchingRule_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("Persian digits find Latin ones") << "رضا۱۲" << QStringList{"رضا12"};
+    QTest::newRow("Latin digits find Persian ones") << "مینا 3" << QStringList{"مینا ۳"};
+    QTest::newRow("Persian letters find Arabic ones") << "کریم" << QStringList{"كريم"};
+    QTest::newRow("tatweel is nothing") << "محمد" << QStringList{"محـــمد"};
+    QTest::newRow("either Latin case") << "SARA" << QStringList{"Sara"};
+    // 60,000 bytes of UTF-8: beyond what SQLite takes as a LIKE pattern.
+    QTest::newRow("a pasted page is cut, not an error") << QString(30000, QChar(0x0628)) << QStringList();
+}
+
+// The users list searches by the rule every other list follows.
+void TestUsersService::searchFollowsTheMatchingRule()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, expected);
+    for (const char* name : {"رضا12", "مینا ۳", "كريم", "محـــمد"})
+        m_env->exec(
+            QStringLiteral("insert into UsersAccount (Usern, Passwd, UserType) values (:n, 'x', 'user')"),
+            {{"n", QString::fromUtf8(name)}});
+    UsersService users(m_env->ctx);
     QCOMPARE(names(users.search(typed).value()), expected);
 }
 

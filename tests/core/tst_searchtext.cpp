@@ -2,6 +2,14 @@
 
 #include <QtTest>
 
+namespace {
+
+// The halves of 😀, each of which a search box can hold alone.
+const QChar kHighHalf(0xD83D);
+const QChar kLowHalf(0xDE00);
+
+} // namespace
+
 // The matching rule as pairs: a stored spelling and a typed spelling that
 // must meet (or must not), and what a pasted search text is cut down to.
 class TestSearchText : public QObject
@@ -11,6 +19,7 @@ private Q_SLOTS:
     void pairs_data();
     void pairs();
     void keyIsStable();
+    void everyCharacterKeysToItsOwnKey();
     void typed_data();
     void typed();
 };
@@ -67,6 +76,66 @@ void TestSearchText::pairs_data()
                                             << "ة" << false;
     QTest::newRow("non-Latin letters keep their case") << "ä"
                                                        << "Ä" << false;
+
+    // What a Persian typist pastes or types and expects to find, and what
+    // they would not expect to find.
+    QTest::newRow("letters copied from a PDF") << "محمد"
+                                               << "\uFEE3\uFEA4\uFEE4\uFEAA" << true;
+    QTest::newRow("Persian letters copied from a PDF") << "پیک"
+                                                       << "\uFB58\uFBFF\uFB8F" << true;
+    QTest::newRow("lam-alef ligature from a PDF") << "سلام"
+                                                  << "\uFEB3\uFEFC\uFEE1" << true;
+    QTest::newRow("Allah ligature") << "عبدالله"
+                                    << "عبد\uFDF2" << true;
+    QTest::newRow("Rial sign") << "50 ریال"
+                               << "50 \uFDFC" << true;
+    QTest::newRow("right-to-left marks around") << "علی"
+                                                << "\u200Fعلی\u200F" << true;
+    QTest::newRow("left-to-right mark inside a phone") << "09121234567"
+                                                       << "0912\u200E1234567" << true;
+    QTest::newRow("embedding and isolate marks") << "کاوه 12"
+                                                 << "\u202Bکاوه\u202C \u20661۲\u2069" << true;
+    QTest::newRow("Arabic letter mark") << "علی"
+                                        << "عل\u061Cی" << true;
+    QTest::newRow("zero-width joiner is nothing") << "محمد"
+                                                  << "مح\u200Dمد" << true;
+    QTest::newRow("zero-width space is nothing") << "محمد"
+                                                 << "مح\u200Bمد" << true;
+    QTest::newRow("soft hyphen is nothing") << "samsung"
+                                            << "sam\u00ADsung" << true;
+    QTest::newRow("no-break space is a space") << "علی رضایی"
+                                               << "علی\u00A0رضایی" << true;
+    QTest::newRow("narrow no-break space is a space") << "می رود"
+                                                      << "می\u202Fرود" << true;
+    QTest::newRow("run of spaces is one") << "علی رضایی"
+                                          << "علی    رضایی" << true;
+    QTest::newRow("non-joiner beside a space is one space") << "می رود"
+                                                            << "می\u200C رود" << true;
+    QTest::newRow("spaces at the ends") << "علی"
+                                        << "  علی\u00A0 " << true;
+    QTest::newRow("heh with yeh above") << "خانه"
+                                        << "خانۀ" << true;
+    QTest::newRow("heh with hamza above") << "خانه"
+                                          << "خانهٔ" << true;
+    QTest::newRow("both spellings of the ezafe heh") << "خانۀ"
+                                                     << "خانهٔ" << true;
+    QTest::newRow("half an emoji is nothing") << "ab" << QString("a") + kHighHalf + "b" << true;
+    QTest::newRow("an emoji stays") << "گوشی 😀"
+                                    << "گوشی 😀" << true;
+    QTest::newRow("kaf is not gaf") << "کل"
+                                    << "گل" << false;
+    QTest::newRow("beh is not peh") << "بدر"
+                                    << "پدر" << false;
+    QTest::newRow("zain is not zhe") << "مزه"
+                                     << "مژه" << false;
+    QTest::newRow("yeh with hamza is its own letter") << "مسئول"
+                                                      << "مسیول" << false;
+    QTest::newRow("non-joiner is not nothing") << "میرود"
+                                               << "می\u200Cرود" << false;
+    QTest::newRow("lam-alef is not lam") << "ل"
+                                         << "\uFEFB" << false;
+    QTest::newRow("half an emoji is not the emoji") << "😀" << QString(kHighHalf) << false;
+    QTest::newRow("other half is not the emoji") << "😀" << QString(kLowHalf) << false;
 }
 
 void TestSearchText::pairs()
@@ -87,6 +156,22 @@ void TestSearchText::keyIsStable()
     QCOMPARE(searchtext::key(once), once);
 }
 
+// The database's function is built one character at a time from charKey; it
+// only agrees with key() if what charKey gives is already keyed.
+void TestSearchText::everyCharacterKeysToItsOwnKey()
+{
+    for (char32_t code = 1; code <= 0xFFFF; ++code) {
+        const QChar c{char16_t(code)};
+        if (c.isSurrogate())
+            continue;
+        const QString once = searchtext::charKey(c);
+        for (const QChar part : once)
+            QVERIFY2(searchtext::charKey(part) == QString(part), qPrintable(QString::number(code, 16)));
+        const QString trimmed = once == QStringLiteral(" ") ? QString() : once;
+        QVERIFY2(searchtext::key(QString(c)) == trimmed, qPrintable(QString::number(code, 16)));
+    }
+}
+
 void TestSearchText::typed_data()
 {
     QTest::addColumn<QString>("typed");
@@ -97,6 +182,11 @@ void TestSearchText::typed_data()
                                                      << "رضا";
     QTest::newRow("NUL inside dropped, the rest kept") << QString::fromUtf8("رض\0ا", 7) << "رضا";
     QTest::newRow("only controls") << QString::fromUtf8("\0\x1b", 2) << "";
+    QTest::newRow("spaces of every kind at the ends") << "\u00A0\u200F رضا\u3000\u2028"
+                                                      << "رضا";
+    QTest::newRow("run of spaces inside") << "علی  \u00A0 رضا"
+                                          << "علی رضا";
+    QTest::newRow("a lone half of a pair") << QString(kHighHalf) << "";
     const QString paste(30000, QLatin1Char('x'));
     QTest::newRow("a 30,000-character paste is cut") << paste << paste.left(searchtext::kMaxLength);
 }

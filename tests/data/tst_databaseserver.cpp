@@ -1,5 +1,6 @@
 #include "data/databaseserver.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 using Values = QHash<QString, QString>;
@@ -16,6 +17,11 @@ private Q_SLOTS:
     void refusesWhatCannotBeUsed_data();
     void refusesWhatCannotBeUsed();
     void connectionTextOfTheTestRunner();
+    void tlsModes_data();
+    void tlsModes();
+
+private:
+    QTemporaryDir m_dir;
 };
 
 namespace {
@@ -112,6 +118,63 @@ void TestDatabaseServer::connectionTextOfTheTestRunner()
     QCOMPARE(server.port, 5439);
     QCOMPARE(server.user, QStringLiteral("postgres"));
     QCOMPARE(server.name, QStringLiteral("postgres"));
+}
+
+void TestDatabaseServer::tlsModes_data()
+{
+    const QString certificate = m_dir.filePath("server-ca.crt");
+    QFile file(certificate);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("rootCert");
+    QTest::addColumn<QString>("options"); // empty: refused
+    const QString rest = QStringLiteral(";connect_timeout=5;application_name=nurvex;"
+                                        "options='-c client_min_messages=warning'");
+    QTest::newRow("none given: prefer") << ""
+                                        << ""
+                                        << "sslmode='prefer'" + rest;
+    QTest::newRow("require") << "require"
+                             << ""
+                             << "sslmode='require'" + rest;
+    QTest::newRow("verify-ca with the shop's certificate")
+        << "verify-ca" << certificate << "sslmode='verify-ca'" + rest + ";sslrootcert='" + certificate + "'";
+    QTest::newRow("verify-full, any letter case, with the certificate")
+        << " Verify-Full " << certificate
+        << "sslmode='verify-full'" + rest + ";sslrootcert='" + certificate + "'";
+    QTest::newRow("verify-full with libpq's own root.crt") << "verify-full"
+                                                           << ""
+                                                           << "sslmode='verify-full'" + rest;
+    // The shop's data and the counters' logins would cross the network in the clear.
+    QTest::newRow("disable") << "disable"
+                             << ""
+                             << "";
+    QTest::newRow("allow") << "allow"
+                           << ""
+                           << "";
+    QTest::newRow("misspelt") << "verify_full"
+                              << ""
+                              << "";
+    QTest::newRow("certificate that is not there") << "verify-full" << m_dir.filePath("missing.crt") << "";
+}
+
+void TestDatabaseServer::tlsModes()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, rootCert);
+    QFETCH(QString, options);
+    DatabaseServer server;
+    QString error;
+    const bool accepted = read({{"Database/Engine", "postgresql"},
+                                {"Database/Name", "shop"},
+                                {"Database/SslMode", mode},
+                                {"Database/SslRootCert", rootCert}},
+                               &server, &error);
+    QCOMPARE(accepted, !options.isEmpty());
+    if (accepted) {
+        QCOMPARE(server.connectOptions(), options);
+    } else {
+        QVERIFY2(error.contains(rootCert.isEmpty() ? mode.trimmed() : rootCert), qPrintable(error));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseServer)

@@ -40,6 +40,7 @@ QProcessEnvironment environmentFor(const DatabaseServer& server)
     set("PGUSER", server.user);
     set("PGSERVICE", server.service);
     set("PGSSLMODE", server.sslMode);
+    set("PGSSLROOTCERT", server.sslRootCert);
     set("PGCONNECT_TIMEOUT", QStringLiteral("5"));
     set("PGAPPNAME", QStringLiteral("nurvex-backup"));
     return environment;

@@ -12,7 +12,8 @@ public:
     explicit PackageVerifier(const QString& publicKeyBase64);
 
     bool hasKey() const { return !m_publicKey.isEmpty(); }
-    // `signature`: the raw 64 bytes of the ".sig" file.
+    // `signature`: the raw 64 bytes of the ".sig" file; white space a server
+    // adds after them (a line end) is ignored, never any inside them.
     // The bytes checked are the bytes to install: a package is never read again by name.
     bool verify(const QByteArray& package, const QByteArray& signature) const;
 

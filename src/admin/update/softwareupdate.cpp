@@ -5,6 +5,7 @@
 #include "admin/update/packageverifier.h"
 #include "admin/update/safeextractor.h"
 #include "admin/update/updatechecker.h"
+#include "admin/update/updatemessages.h"
 #include "app/appcontext.h"
 #include "app/menu/pleasewait.h"
 #include "app/messages.h"
@@ -94,6 +95,12 @@ bool SoftwareUpdate::canInstall() const
            configuredUrl(m_ctx.config, "Update/PackageUrl").isValid();
 }
 
+bool SoftwareUpdate::emptyUpdateFolder() const
+{
+    QDir(updateFolder()).removeRecursively();
+    return datafiles::makePrivateFolder(updateFolder());
+}
+
 void SoftwareUpdate::update_software()
 {
     if (!canInstall())
@@ -109,11 +116,16 @@ void SoftwareUpdate::update_software()
     if (!m_ctx.messages.ask(QStringLiteral("نسخه برنامه شما قدیمی می باشد آیا مایل به اپدیت می باشید؟"),
                             Messages::Icon::Information))
         return;
-    ReciveUpdate();
+    // The user asked for the update: from here on a refusal is told, and nothing refused stays behind.
+    const QString refusal = ReciveUpdate();
     m_wait.reset();
+    if (refusal.isEmpty())
+        return;
+    QFile::remove(packagePath());
+    m_ctx.messages.show(refusal, Messages::Icon::Warning);
 }
 
-void SoftwareUpdate::ReciveUpdate()
+QString SoftwareUpdate::ReciveUpdate()
 {
     m_wait = std::make_unique<PleaseWait>(m_parent);
     m_wait->showNow();
@@ -123,12 +135,12 @@ void SoftwareUpdate::ReciveUpdate()
                 configuredBytes(m_ctx.config, "Update/MaxPackageBytes", DefaultMaxPackageBytes));
     if (!package || !saveFile(packagePath(), *package)) {
         qWarning("update package not downloaded from %s", qPrintable(packageUrl.toDisplayString()));
-        return;
+        return updatemessages::kNotDownloaded;
     }
-    EndUpdate(*package);
+    return EndUpdate(*package);
 }
 
-void SoftwareUpdate::EndUpdate(const QByteArray& package)
+QString SoftwareUpdate::EndUpdate(const QByteArray& package)
 {
     const QUrl signatureUrl(configuredUrl(m_ctx.config, "Update/PackageUrl").toString() +
                             QStringLiteral(".sig"));
@@ -137,30 +149,31 @@ void SoftwareUpdate::EndUpdate(const QByteArray& package)
     const PackageVerifier verifier(m_ctx.config.value(QStringLiteral("Update/PublicKey")));
     if (!signature || !verifier.verify(package, *signature)) {
         qWarning("update package refused: its signature is missing or wrong");
-        QFile::remove(packagePath());
-        return;
+        return updatemessages::kNotSigned;
     }
     if (!ownUpdateFolder(updateFolder())) {
         qWarning("update refused: %s is not a folder of this user's own", qPrintable(updateFolder()));
-        return;
+        return updatemessages::kNoUpdateFolder;
     }
     // "Update" holds this package alone: files left by an earlier attempt would be installed with it.
     const SafeExtractor::Limits limits{
         configuredBytes(m_ctx.config, "Update/MaxExtractedBytes", DefaultMaxExtractedBytes),
         {InstallerScript::fileName()}};
     QString error;
-    QDir(updateFolder()).removeRecursively();
-    if (!datafiles::makePrivateFolder(updateFolder()) ||
-        !SafeExtractor::extract(package, updateFolder(), limits, &error) ||
+    if (!emptyUpdateFolder() || !SafeExtractor::extract(package, updateFolder(), limits, &error) ||
         !InstallerScript::write(m_programFolder, QCoreApplication::applicationPid(), &error)) {
         qWarning("update package not installed: %s", qPrintable(error));
-        QDir(updateFolder()).removeRecursively();
-        datafiles::makePrivateFolder(updateFolder());
-        return;
+        emptyUpdateFolder();
+        return updatemessages::kNotUnpacked;
     }
     m_wait.reset();
     m_ctx.messages.show(QStringLiteral("لطفا برنامه را مجددا اجرا کنید"), Messages::Icon::Information);
     const QString script = QDir(m_programFolder).filePath(InstallerScript::fileName());
-    if (!m_launcher(script, m_programFolder))
+    if (!m_launcher(script, m_programFolder)) {
         qWarning("the update installer %s could not be started", qPrintable(script));
+        QFile::remove(script);
+        emptyUpdateFolder();
+        return updatemessages::kNotStarted;
+    }
+    return QString();
 }

@@ -28,8 +28,10 @@ public:
 
     void setLauncher(Launcher launcher) { m_launcher = std::move(launcher); }
 
-    // The check and the offer. Every failure after the offer is absorbed
-    // without a message: nothing is installed and the next login offers again.
+    // The check and the offer. A failure before the offer goes to the log
+    // only; once the user has said Yes, every refusal is told in a sentence
+    // and the refused package is deleted: nothing is installed and the next
+    // login offers again.
     void update_software();
 
     QString packagePath() const;
@@ -37,11 +39,14 @@ public:
 
 private:
     // Downloads the package under the please-wait window and installs it.
-    void ReciveUpdate();
+    // Each returns the refusal to tell, or an empty text once the installer runs.
+    QString ReciveUpdate();
     // Verifies the downloaded bytes and extracts those same bytes, writes and
     // starts the installer.
-    void EndUpdate(const QByteArray& package);
+    QString EndUpdate(const QByteArray& package);
     bool canInstall() const;
+    // Leaves "Update" empty and owner-only; false when it cannot be made.
+    bool emptyUpdateFolder() const;
 
     AppContext& m_ctx;
     QString m_programFolder;

@@ -1,6 +1,9 @@
 #include "admin/update/updatechecker.h"
 
 #include "admin/update/httpget.h"
+#include "admin/update/programversion.h"
+
+#include <QDebug>
 
 namespace {
 constexpr int VersionStallMs = 10000;
@@ -18,7 +21,15 @@ std::optional<QString> UpdateChecker::newVersion(const QString& programVersion) 
     if (!body)
         return std::nullopt;
     const QString version = QString::fromUtf8(*body).trimmed();
-    if (version == programVersion)
+    const std::optional<int> offered = programversion::number(version);
+    if (!offered) {
+        qWarning().noquote()
+            << "update server's answer is not a version:"
+            << version.left(programversion::kMaxLength * 2).toUtf8().toPercentEncoding(" .<>/");
+        return std::nullopt;
+    }
+    const std::optional<int> running = programversion::number(programVersion);
+    if (running && *offered <= *running)
         return std::nullopt;
     return version;
 }

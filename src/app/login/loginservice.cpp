@@ -14,7 +14,8 @@
 
 #include <QDebug>
 
-LoginService::LoginService(AppContext& ctx, QString dataRoot) : m_ctx(ctx), m_dataRoot(std::move(dataRoot))
+LoginService::LoginService(AppContext& ctx, QString dataRoot, LoginThrottle::Clock throttleClock)
+    : m_ctx(ctx), m_dataRoot(std::move(dataRoot)), m_throttle(std::move(throttleClock))
 {}
 
 LoginService::Outcome LoginService::logIn(const QString& yearText, const QString& userName,
@@ -32,6 +33,11 @@ LoginService::Outcome LoginService::logIn(const QString& yearText, const QString
         m_ctx.messages.show(login::kYearNotValid);
         return {Result::Refused, QStringLiteral("SpinEdit1")};
     }
+    if (const qint64 waitMs = m_throttle.waitFor(userName)) {
+        m_ctx.messages.show(login::kWaitAfterWrongPasswords.arg((waitMs + 999) / 1000),
+                            Messages::Icon::Warning);
+        return {Result::Refused, QStringLiteral("Edit2")};
+    }
 
     refreshToday(m_ctx);
     m_ctx.state.FiscalYear = m_ctx.state.TodaySolarDate.left(4);
@@ -39,7 +45,11 @@ LoginService::Outcome LoginService::logIn(const QString& yearText, const QString
     // Users live in the common file: the year's file is opened, or made, only for someone who may log in.
     if (!openCommonDatabase(m_ctx, m_dataRoot))
         return {Result::FilesFailed, QString()};
-    if (!readSafely([&] { return checkUser(password); }))
+    if (!readSafely([&] {
+            const bool right = checkUser(password);
+            m_throttle.record(userName, right);
+            return right;
+        }))
         return {Result::Refused, QStringLiteral("Edit1")};
 
     const QString year = latinDigits(yearText.trimmed());
@@ -79,16 +89,18 @@ bool LoginService::checkUser(const QString& password)
     const QSqlDatabase db = m_ctx.db.handle();
     QSqlQuery user = runSql(db, QStringLiteral("select * from UsersAccount where lower(usern)=lower(:p1)"),
                             {{QStringLiteral("p1"), m_ctx.state.CurrentUserName}});
-    if (!user.next())
+    const bool found = user.next();
+    const QString stored = found ? columnText(user, QStringLiteral("Passwd")) : QString();
+    const qint64 id = found ? columnInt(user, QStringLiteral("id")) : 0;
+    if (found)
+        m_ctx.state.CurrentUserType = columnText(user, QStringLiteral("UserType"));
+    // The same name twice: nobody can tell which one is meant.
+    const bool single = found && !user.next();
+    // An unknown or doubled name is checked against no verifier at the same
+    // cost as a real one, so the answer does not tell which names exist.
+    if (!password::check(password, single ? stored : QString()))
         return false;
-    const QString stored = columnText(user, QStringLiteral("Passwd"));
-    const qint64 id = columnInt(user, QStringLiteral("id"));
-    m_ctx.state.CurrentUserType = columnText(user, QStringLiteral("UserType"));
-    if (user.next())
-        return false; // the same name twice: nobody can tell which one is meant
     user.previous();
-    if (!password::matches(password, stored))
-        return false;
 
     // A password an earlier version kept as typed, or checked with fewer
     // iterations than today's, gets a new verifier at its first successful use,

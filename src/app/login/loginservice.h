@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/login/loginthrottle.h"
+
 #include <QString>
 #include <functional>
 
@@ -23,7 +25,8 @@ public:
         QString focus;
     };
 
-    LoginService(AppContext& ctx, QString dataRoot);
+    // `throttleClock`: the clock the waits after wrong passwords are counted by (the system's when empty).
+    LoginService(AppContext& ctx, QString dataRoot, LoginThrottle::Clock throttleClock = {});
     const QString& dataRoot() const { return m_dataRoot; }
 
     Outcome logIn(const QString& yearText, const QString& userName, const QString& password);
@@ -37,4 +40,5 @@ private:
 
     AppContext& m_ctx;
     QString m_dataRoot;
+    LoginThrottle m_throttle;
 };

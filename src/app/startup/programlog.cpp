@@ -1,5 +1,7 @@
 #include "app/startup/programlog.h"
 
+#include "data/privatemodes.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QMutex>
@@ -48,13 +50,12 @@ void startProgramLog(const QString& path)
 {
     QMutexLocker lock(&logMutex);
     auto* file = new QFile(path);
-    const bool existed = file->exists();
     if (!file->open(QIODevice::Append | QIODevice::Text)) {
         delete file;
         return;
     }
-    if (!existed)
-        file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Also a log an older version left readable by others.
+    privatemodes::restrict(path);
     delete logFile;
     logFile = file;
     qInstallMessageHandler(writeLine);

@@ -5,6 +5,7 @@
 #include "app/rights.h"
 #include "data/database.h"
 #include "data/passwordverifier.h"
+#include "data/searchsql.h"
 #include "data/sql.h"
 
 namespace {
@@ -74,11 +75,11 @@ std::optional<QVector<UserListRow>> UsersService::search(const QString& typed) c
 {
     if (isRestricted())
         return std::nullopt;
-    const QString pattern = QLatin1Char('%') + likeLiteral(typed.trimmed()) + QLatin1Char('%');
-    return readRows(runSql(m_ctx.db.handle(),
-                           kListColumns + QStringLiteral(" where lower(Usern) like lower(:p1) escape '\\'"
-                                                         " order by lower(Usern)"),
-                           {{QStringLiteral("p1"), pattern}}));
+    return readRows(
+        runSql(m_ctx.db.handle(),
+               kListColumns + QStringLiteral(" where %1 like :p1 escape '\\' order by lower(Usern)")
+                                  .arg(keyed(QStringLiteral("Usern"))),
+               {{QStringLiteral("p1"), containsPattern(typed)}}));
 }
 
 std::optional<UserRecord> UsersService::load(qint64 id) const
