@@ -144,6 +144,10 @@ BackupService::Result BackupService::backup(const QString& driveRoot)
         ServerBackup server = onServer();
         const Result result = server.backup(driveRoot);
         m_error = server.lastError();
+        if (result == Result::Done || result == Result::NoSpaceForYear)
+            m_written << QDir(local).filePath(ServerBackup::localName(m_fiscalYear));
+        if (result == Result::Done && !driveRoot.isEmpty())
+            m_written << QDir(driveRoot).filePath(ServerBackup::driveName(m_fiscalYear));
         return result;
     }
     if (!fileswitch::begin(local, &m_error, m_hook))
