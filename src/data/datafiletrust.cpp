@@ -79,40 +79,42 @@ Problem problemOf(const dbfile::Marks& marks, const QString& path)
     return {};
 }
 
+// The sentence of a file an open refuses and leaves as it was: %1 names the
+// file, %2 the common file it does not pair with or the year it records.
+QString refusalText(Problem::Kind kind)
+{
+    switch (kind) {
+    case Problem::Kind::Empty:
+        return QStringLiteral("فایل اطلاعات خالی است (صفر بایت) و باز نمی شود؛ شاید دیسک پر شده یا رونوشت آن "
+                              "ناتمام مانده است:\n%1");
+    case Problem::Kind::Damaged:
+        return QStringLiteral("فایل اطلاعات آسیب دیده است یا فایل اطلاعات این نرم افزار نیست و باز نمی شود:\n%1");
+    case Problem::Kind::Newer:
+        return QStringLiteral("فایل اطلاعات را نسخه تازه تری از این نرم افزار ساخته است و این نسخه آن را باز "
+                              "نمی کند؛ نرم افزار را به روز کنید:\n%1");
+    case Problem::Kind::MissingCommon:
+        return QStringLiteral("فایل اطلاعات مشترک فروشگاه پیدا نشد و فایل تازه ای به جای آن ساخته نمی شود:\n%1");
+    case Problem::Kind::Foreign:
+        return QStringLiteral("فایل سال مالی و فایل اطلاعات مشترک از یک فروشگاه نیستند و با هم باز نمی شوند:"
+                              "\n%1\n%2");
+    case Problem::Kind::OtherYear:
+        return QStringLiteral("این فایل اطلاعات سال مالی %2 است، نه سالی که نامش می گوید؛ باز نمی شود:\n%1");
+    default:
+        return QString();
+    }
+}
+
 } // namespace
 
 QString Problem::message() const
 {
     const QString where = QDir::toNativeSeparators(path);
-    const QString unchanged = QStringLiteral("\nچیزی در اطلاعات فروشگاه تغییر نکرد.");
+    if (const QString refusal = refusalText(kind); !refusal.isEmpty()) {
+        const QString detail = kind == Kind::Foreign ? QDir::toNativeSeparators(pairedWith) : recordedYear;
+        return (refusal.contains(QLatin1String("%2")) ? refusal.arg(where, detail) : refusal.arg(where)) +
+               QStringLiteral("\nچیزی در اطلاعات فروشگاه تغییر نکرد.");
+    }
     switch (kind) {
-    case Kind::Empty:
-        return QStringLiteral("فایل اطلاعات خالی است (صفر بایت) و باز نمی شود؛ شاید دیسک پر شده یا رونوشت آن "
-                              "ناتمام مانده است:\n%1")
-                   .arg(where) +
-               unchanged;
-    case Kind::Damaged:
-        return QStringLiteral("فایل اطلاعات آسیب دیده است یا فایل اطلاعات این نرم افزار نیست و باز نمی شود:\n%1")
-                   .arg(where) +
-               unchanged;
-    case Kind::Newer:
-        return QStringLiteral("فایل اطلاعات را نسخه تازه تری از این نرم افزار ساخته است و این نسخه آن را باز "
-                              "نمی کند؛ نرم افزار را به روز کنید:\n%1")
-                   .arg(where) +
-               unchanged;
-    case Kind::MissingCommon:
-        return QStringLiteral("فایل اطلاعات مشترک فروشگاه پیدا نشد و فایل تازه ای به جای آن ساخته نمی شود:\n%1")
-                   .arg(where) +
-               unchanged;
-    case Kind::Foreign:
-        return QStringLiteral("فایل سال مالی و فایل اطلاعات مشترک از یک فروشگاه نیستند و با هم باز نمی شوند:"
-                              "\n%1\n%2")
-                   .arg(where, QDir::toNativeSeparators(pairedWith)) +
-               unchanged;
-    case Kind::OtherYear:
-        return QStringLiteral("این فایل اطلاعات سال مالی %2 است، نه سالی که نامش می گوید؛ باز نمی شود:\n%1")
-                   .arg(where, recordedYear) +
-               unchanged;
     case Kind::Unmarked:
         return QStringLiteral("این فایل سال مالی را نسخه قدیمی نرم افزار ساخته و نشان نمی دهد از کدام فروشگاه "
                               "است:\n%1\n\nاگر مطمئن هستید که از همین فروشگاه است «بله» را بزنید تا از این پس "
@@ -130,7 +132,7 @@ QString Problem::message() const
         return QStringLiteral("فایل اطلاعات در دست برنامه دیگری قفل است؛ آن برنامه را ببندید و دوباره "
                               "وارد شوید:\n%1")
             .arg(where);
-    case Kind::None:
+    default:
         break;
     }
     return QString();

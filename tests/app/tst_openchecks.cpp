@@ -30,6 +30,25 @@ void runOn(const QString& path, const QStringList& statements)
         runSql(file.db(), statement);
 }
 
+// Spoils a file the way both the login and the start-up must notice:
+// "empty", "locked" (held by `holder`), "read-only" or "gone". False for another way.
+bool spoilCommonWay(const QString& path, const QString& how, std::unique_ptr<FileConnection>& holder)
+{
+    if (how == "empty") {
+        writeFileBytes(path, QByteArray());
+    } else if (how == "locked") {
+        holder = std::make_unique<FileConnection>(path, QString());
+        runSql(holder->db(), "BEGIN EXCLUSIVE");
+    } else if (how == "read-only") {
+        return QFile::setPermissions(path, QFile::ReadOwner);
+    } else if (how == "gone") {
+        return QFile::remove(path);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class TestOpenChecks : public QObject
@@ -105,9 +124,7 @@ void TestOpenChecks::spoiledFileIsRefusedWithNothingWritten()
     QFETCH(QString, saying);
     const QString path = yearFile ? m_env->state.YearDbPath : m_env->state.CommonDbPath;
     std::unique_ptr<FileConnection> holder;
-    if (spoil == "empty") {
-        writeFileBytes(path, QByteArray());
-    } else if (spoil == "foreign") {
+    if (spoil == "foreign") {
         const QString other = otherShop();
         QFile::remove(path);
         QVERIFY(QFile::copy(yearFile ? yearDbPath(other, "1403") : commonDbPath(other), path));
@@ -123,13 +140,8 @@ void TestOpenChecks::spoiledFileIsRefusedWithNothingWritten()
     } else if (spoil == "1402") {
         QFile::remove(path);
         QVERIFY(QFile::copy(yearDbPath(m_env->dir.path(), "1402"), path));
-    } else if (spoil == "locked") {
-        holder = std::make_unique<FileConnection>(path, QString());
-        runSql(holder->db(), "BEGIN EXCLUSIVE");
-    } else if (spoil == "read-only") {
-        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
     } else {
-        QVERIFY(QFile::remove(path));
+        QVERIFY(spoilCommonWay(path, spoil, holder));
     }
     const auto before = folderBytes(m_env->dir.path());
     LoginService service(m_env->ctx, m_env->dir.path());
@@ -164,16 +176,7 @@ void TestOpenChecks::commonFileIsCheckedAtStartUp()
     QFETCH(QString, saying);
     const QString path = m_env->state.CommonDbPath;
     std::unique_ptr<FileConnection> holder;
-    if (spoil == "empty") {
-        writeFileBytes(path, QByteArray());
-    } else if (spoil == "locked") {
-        holder = std::make_unique<FileConnection>(path, QString());
-        runSql(holder->db(), "BEGIN EXCLUSIVE");
-    } else if (spoil == "read-only") {
-        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
-    } else {
-        QVERIFY(QFile::remove(path));
-    }
+    QVERIFY(spoilCommonWay(path, spoil, holder));
     const auto before = folderBytes(m_env->dir.path());
 
     QVERIFY(!openCommonDatabase(m_env->ctx, m_env->dir.path(), NewCommon::Allowed));
