@@ -23,6 +23,7 @@
 #include "data/database.h"
 #include "data/datafiletrust.h"
 #include "data/dataroot.h"
+#include "data/fileswitch.h"
 #include "data/privatemodes.h"
 #include "data/sql.h"
 #include "sms/outboxgsm.h"
@@ -44,7 +45,7 @@ namespace {
 // chosen before the login.
 bool prepareUsers(AppContext& ctx, const QString& dataRoot)
 {
-    if (!openCommonDatabase(ctx, dataRoot))
+    if (!openCommonDatabase(ctx, dataRoot, NewCommon::Allowed))
         return false;
     bool ready = false;
     try {
@@ -155,6 +156,9 @@ int main(int argc, char* argv[])
     const QString dataRoot = dataFolder.root();
     privatemodes::restrictDataFolder(dataRoot);
     startProgramLog(QDir(dataRoot).filePath(QStringLiteral("nurvex.log")));
+    // A backup stopped half way is finished or undone, so the folder holds whole pairs only.
+    if (QString error; !fileswitch::recover(QDir(dataRoot).filePath(QStringLiteral("BackUp")), &error))
+        qWarning().noquote() << "cannot finish the backup stopped half way:" << error;
     datafiles::tightenFolder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Update")));
 
     SingleInstance instance(dataRoot);

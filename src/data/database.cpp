@@ -58,7 +58,7 @@ bool Database::open(const QString& commonPath, const QString& yearPath, QString*
         runSql(db, QStringLiteral("PRAGMA common.journal_mode = DELETE"));
         runSql(db, QStringLiteral("PRAGMA common.synchronous = FULL"));
         schema::upgradeCommon(db, QStringLiteral("common"));
-        schema::pairYearWithCommon(db, QStringLiteral("main"));
+        schema::pairYearWithCommon(db, QStringLiteral("main"), QFileInfo(yearPath).completeBaseName());
     } catch (const DbError& e) {
         *error = QString::fromStdString(e.what());
         close();
@@ -115,7 +115,7 @@ bool Database::openYearOnServer(const QString& fiscalYear, QString* error)
     try {
         schema::upgradeCommon(db, QStringLiteral("common"));
         schema::upgradeYear(db, yearSchema);
-        schema::pairYearWithCommon(db, yearSchema);
+        schema::pairYearWithCommon(db, yearSchema, fiscalYear);
         addSearchFunction(db);
         jobnotices::install(db, yearSchema);
         runSql(db, QStringLiteral("SET search_path TO %1, common").arg(yearSchema));

@@ -21,6 +21,7 @@ public:
     Database& operator=(const Database&) = delete;
 
     // Opens (creating when missing) both files and brings their schema up to date.
+    // The year file's name ("1403.db") is its fiscal year, which the file records.
     // On failure returns false, leaves the connection closed and puts the cause
     // in *error; `failedPath` names the file that could not be opened.
     bool open(const QString& commonPath, const QString& yearPath, QString* error, QString* failedPath);

@@ -1,7 +1,9 @@
 #include "data/datafiletrust.h"
 
 #include "data/databasefile.h"
+#include "data/fileswitch.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -53,12 +55,75 @@ bool heldByAnother(const QString& path, int lockWaitMs)
     return code == QLatin1String("5") || code == QLatin1String("6"); // SQLITE_BUSY, SQLITE_LOCKED
 }
 
+// Files a restore of an earlier version inflated beside the live ones and
+// left when it was stopped.
+void removeRestoreLeftovers(const QString& folder)
+{
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("*.restore")}, QDir::Files | QDir::Hidden))
+        QFile::remove(dir.filePath(name));
+}
+
+Problem problemOf(const dbfile::Marks& marks, const QString& path)
+{
+    switch (marks.fault) {
+    case dbfile::Marks::Fault::Empty:
+        return {Problem::Kind::Empty, path, {}, {}};
+    case dbfile::Marks::Fault::Damaged:
+        return {Problem::Kind::Damaged, path, {}, {}};
+    case dbfile::Marks::Fault::Newer:
+        return {Problem::Kind::Newer, path, {}, {}};
+    case dbfile::Marks::Fault::None:
+        break;
+    }
+    return {};
+}
+
+// The sentence of a file an open refuses and leaves as it was: %1 names the
+// file, %2 the common file it does not pair with or the year it records.
+QString refusalText(Problem::Kind kind)
+{
+    switch (kind) {
+    case Problem::Kind::Empty:
+        return QStringLiteral("فایل اطلاعات خالی است (صفر بایت) و باز نمی شود؛ شاید دیسک پر شده یا رونوشت آن "
+                              "ناتمام مانده است:\n%1");
+    case Problem::Kind::Damaged:
+        return QStringLiteral("فایل اطلاعات آسیب دیده است یا فایل اطلاعات این نرم افزار نیست و باز نمی شود:\n%1");
+    case Problem::Kind::Newer:
+        return QStringLiteral("فایل اطلاعات را نسخه تازه تری از این نرم افزار ساخته است و این نسخه آن را باز "
+                              "نمی کند؛ نرم افزار را به روز کنید:\n%1");
+    case Problem::Kind::MissingCommon:
+        return QStringLiteral("فایل اطلاعات مشترک فروشگاه پیدا نشد و فایل تازه ای به جای آن ساخته نمی شود:\n%1");
+    case Problem::Kind::Foreign:
+        return QStringLiteral("فایل سال مالی و فایل اطلاعات مشترک از یک فروشگاه نیستند و با هم باز نمی شوند:"
+                              "\n%1\n%2");
+    case Problem::Kind::OtherYear:
+        return QStringLiteral("این فایل اطلاعات سال مالی %2 است، نه سالی که نامش می گوید؛ باز نمی شود:\n%1");
+    default:
+        return QString();
+    }
+}
+
 } // namespace
 
 QString Problem::message() const
 {
     const QString where = QDir::toNativeSeparators(path);
+    if (const QString refusal = refusalText(kind); !refusal.isEmpty()) {
+        const QString detail = kind == Kind::Foreign ? QDir::toNativeSeparators(pairedWith) : recordedYear;
+        return (refusal.contains(QLatin1String("%2")) ? refusal.arg(where, detail) : refusal.arg(where)) +
+               QStringLiteral("\nچیزی در اطلاعات فروشگاه تغییر نکرد.");
+    }
     switch (kind) {
+    case Kind::Unmarked:
+        return QStringLiteral("این فایل سال مالی را نسخه قدیمی نرم افزار ساخته و نشان نمی دهد از کدام فروشگاه "
+                              "است:\n%1\n\nاگر مطمئن هستید که از همین فروشگاه است «بله» را بزنید تا از این پس "
+                              "به این فروشگاه بسته شود؛ با «خیر» چیزی تغییر نمی کند.")
+            .arg(where);
+    case Kind::Unfinished:
+        return QStringLiteral("جایگزینی نیمه کاره فایل های اطلاعات کامل نشد؛ فایل ها دست نخورده ماندند و نرم "
+                              "افزار بسته می شود:\n%1")
+            .arg(where);
     case Kind::ReadOnlyFolder:
         return QStringLiteral("پوشه اطلاعات فقط خواندنی است و اطلاعات در آن ذخیره نمی شود:\n%1").arg(where);
     case Kind::ReadOnlyFile:
@@ -67,7 +132,7 @@ QString Problem::message() const
         return QStringLiteral("فایل اطلاعات در دست برنامه دیگری قفل است؛ آن برنامه را ببندید و دوباره "
                               "وارد شوید:\n%1")
             .arg(where);
-    case Kind::None:
+    default:
         break;
     }
     return QString();
@@ -119,19 +184,59 @@ Problem prepare(const QStringList& databaseFiles, int lockWaitMs)
         const QString folder = QFileInfo(path).absolutePath();
         makePrivateFolder(folder);
         if (!writable(QFileInfo(folder)))
-            return {Problem::Kind::ReadOnlyFolder, folder};
+            return {Problem::Kind::ReadOnlyFolder, folder, {}, {}};
     }
     for (const QString& path : databaseFiles) {
         const QFileInfo file(path);
         if (file.exists() && !writable(file))
-            return {Problem::Kind::ReadOnlyFile, path};
+            return {Problem::Kind::ReadOnlyFile, path, {}, {}};
     }
     // Only once every folder is known writable: removing a super-journal needs it.
-    for (const QString& path : databaseFiles)
-        removeStaleSuperJournals(QFileInfo(path).absolutePath());
+    for (const QString& path : databaseFiles) {
+        const QString folder = QFileInfo(path).absolutePath();
+        QString error;
+        if (!fileswitch::recover(folder, &error)) {
+            qCritical().noquote() << "cannot finish the replacement of the database files:" << error;
+            return {Problem::Kind::Unfinished, folder, {}, {}};
+        }
+        removeRestoreLeftovers(folder);
+        removeStaleSuperJournals(folder);
+    }
     for (const QString& path : databaseFiles)
         if (QFileInfo::exists(path) && heldByAnother(path, lockWaitMs))
-            return {Problem::Kind::Locked, path};
+            return {Problem::Kind::Locked, path, {}, {}};
+    return {};
+}
+
+Problem judgePair(const QString& commonPath, const QString& yearPath, const QString& fiscalYear,
+                  bool mayCreateCommon)
+{
+    QString error;
+    if (!QFileInfo::exists(commonPath)) {
+        // Year files without their common file are a shop whose common file is lost, not a new shop.
+        const QDir folder = QFileInfo(commonPath).absoluteDir();
+        if (mayCreateCommon && folder.entryList({QStringLiteral("*.db")}, QDir::Files).isEmpty())
+            return {};
+        return {Problem::Kind::MissingCommon, commonPath, {}, {}};
+    }
+    const dbfile::Marks common = dbfile::inspect(commonPath, dbfile::Kind::Common, &error);
+    if (const Problem problem = problemOf(common, commonPath)) {
+        qCritical().noquote() << "refused to open:" << error;
+        return problem;
+    }
+    if (yearPath.isEmpty() || !QFileInfo::exists(yearPath))
+        return {};
+    const dbfile::Marks year = dbfile::inspect(yearPath, dbfile::Kind::Year, &error);
+    if (const Problem problem = problemOf(year, yearPath)) {
+        qCritical().noquote() << "refused to open:" << error;
+        return problem;
+    }
+    if (year.pairId.isEmpty())
+        return {Problem::Kind::Unmarked, yearPath, {}, {}};
+    if (year.pairId != common.pairId)
+        return {Problem::Kind::Foreign, yearPath, {}, commonPath};
+    if (!year.fiscalYear.isEmpty() && year.fiscalYear != fiscalYear)
+        return {Problem::Kind::OtherYear, yearPath, year.fiscalYear, {}};
     return {};
 }
 

@@ -103,6 +103,12 @@ const QStringList kYearV3 = {
     QStringLiteral("CREATE TABLE %1.year_owner (pair_id TEXT NOT NULL)"),
 };
 
+// A year file names its own fiscal year, so a backup of one year is never
+// taken for another's.
+const QStringList kYearV4 = {
+    QStringLiteral("ALTER TABLE %1.year_owner ADD COLUMN fiscal_year TEXT"),
+};
+
 // A random id the year files take on, so a restore can tell a pair that belongs together.
 const QStringList kCommonV3 = {
     QStringLiteral("CREATE TABLE %1.shop_identity (pair_id TEXT NOT NULL)"),
@@ -195,8 +201,8 @@ void upgrade(const QSqlDatabase& db, const QString& schemaName, const QList<QStr
 
 void upgradeYear(const QSqlDatabase& db, const QString& schemaName)
 {
-    upgrade(db, schemaName, {kYearV1, kYearV2, kYearV3});
-    static_assert(kYearVersion == 3, "add the new step to upgradeYear");
+    upgrade(db, schemaName, {kYearV1, kYearV2, kYearV3, kYearV4});
+    static_assert(kYearVersion == 4, "add the new step to upgradeYear");
 }
 
 void upgradeCommon(const QSqlDatabase& db, const QString& schemaName, int toVersion)
@@ -218,11 +224,17 @@ QStringList commonTables()
             QStringLiteral("groups"), QStringLiteral("anbar")};
 }
 
-void pairYearWithCommon(const QSqlDatabase& db, const QString& yearSchema)
+void pairYearWithCommon(const QSqlDatabase& db, const QString& yearSchema, const QString& fiscalYear)
 {
-    runSql(db, QStringLiteral("INSERT INTO %1.year_owner (pair_id) SELECT pair_id FROM common.shop_identity"
-                              " WHERE NOT EXISTS (SELECT 1 FROM %1.year_owner)")
-                   .arg(yearSchema));
+    const QVariantMap year{{QStringLiteral("year"), fiscalYear}};
+    runSql(db,
+           QStringLiteral("INSERT INTO %1.year_owner (pair_id, fiscal_year)"
+                          " SELECT pair_id, :year FROM common.shop_identity"
+                          " WHERE NOT EXISTS (SELECT 1 FROM %1.year_owner)")
+               .arg(yearSchema),
+           year);
+    runSql(db, QStringLiteral("UPDATE %1.year_owner SET fiscal_year = :year WHERE fiscal_year IS NULL").arg(yearSchema),
+           year);
 }
 
 } // namespace schema

@@ -9,7 +9,7 @@
 // kServerVersionTable); opening a file brings it up to the current version.
 namespace schema {
 
-constexpr int kYearVersion = 3;
+constexpr int kYearVersion = 4;
 constexpr int kCommonVersion = 5;
 
 constexpr const char* kServerVersionTable = "schema_version";
@@ -26,8 +26,9 @@ QStringList commonTables();
 constexpr const char* kCommonPairTable = "shop_identity";
 constexpr const char* kYearPairTable = "year_owner";
 // Stamps the year file ("main", or the year's schema on a server) with the id
-// of the common file, once.
-void pairYearWithCommon(const QSqlDatabase& db, const QString& yearSchema);
+// of the common file and with its fiscal year, each once. The caller has made
+// sure the year file is the shop's: a stamp is for good.
+void pairYearWithCommon(const QSqlDatabase& db, const QString& yearSchema, const QString& fiscalYear);
 
 // Creates or upgrades the tables of the file attached under `schemaName`
 // ("main" for the year file, "common" for the common file). Throws DbError.

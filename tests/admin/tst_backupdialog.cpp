@@ -20,12 +20,13 @@ const QString AskRestore = QStringLiteral(
     "آیا میخواهید بازیابی اطلاعات انجام دهید.با این کار اطلاعات فعلی از بین میرود ادامه میدهید؟");
 const QString NoSpace = QStringLiteral("فضای کافی برای ذخیره فایل پشتیبان وجود ندارد");
 const QString NotFound = QStringLiteral("فایل پشتیبان پیدا نشد");
-const QString Failed = QStringLiteral("خطا در عملیات بازیابی");
+const QString Damaged = QStringLiteral("فایل پشتیبان آسیب دیده است یا فایل پشتیبان این نرم افزار نیست");
 const QString NoDrive = QStringLiteral("درایوی برای فایل پشتیبان انتخاب نشده است");
 const QString LocalOnly = QStringLiteral("پشتیبان فقط در پوشه BackUp برنامه ذخیره شد؛ برای نگهداری نسخه دوم "
                                          "دفعه بعد یک درایو یا پوشه دیگر انتخاب کنید");
-const QString Unsound = QStringLiteral("فایل اطلاعات خوانده نشد یا آسیب دیده است و از آن پشتیبان گرفته نشد؛ "
-                                       "پشتیبان های قبلی دست نخورده ماندند");
+const QString Unsound = QStringLiteral("فایل اطلاعات خوانده نشد یا آسیب دیده است و از آن پشتیبان گرفته نشد.");
+const QString Written = QStringLiteral("پشتیبان در این فایل ها نوشته شد:");
+const QString Unchanged = QStringLiteral("اطلاعات فروشگاه تغییری نکرد.");
 
 } // namespace
 
@@ -135,7 +136,14 @@ void TestBackupDialog::backupThroughTheDialog()
     control<QPushButton>("BitBtn2")->click();
 
     QCOMPARE(m_env->messages.asked, QStringList({AskBackup}));
-    QCOMPARE(m_env->messages.shown, QStringList());
+    // The shop learns where its backup is: both files in the local folder and on the drive.
+    QCOMPARE(m_env->messages.shown.size(), 1);
+    const QString told = m_env->messages.shown.first();
+    QVERIFY2(told.startsWith(Written), qPrintable(told));
+    const QDir local = QFileInfo(m_env->state.CommonDbPath).dir().filePath("../BackUp");
+    for (const QString& file : {local.filePath("1403.Zip"), local.filePath("database.Zip"),
+                                m_drive->filePath("BackupNV_1403.Zip"), m_drive->filePath("BackupNV_database.Zip")})
+        QVERIFY2(told.contains(QDir::cleanPath(file)), qPrintable(told + " / " + file));
     QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
     QVERIFY(!m_dialog->isVisible());
     QVERIFY(QFileInfo::exists(m_drive->filePath("BackupNV_1403.Zip")));
@@ -179,7 +187,7 @@ void TestBackupDialog::outcomesAndMessages_data()
     QTest::newRow("restore with only the year file")
         << true << "year" << qint64(-2) << NotFound << true << true;
     QTest::newRow("restore from a damaged backup")
-        << true << "damaged" << qint64(-2) << Failed << true << true;
+        << true << "damaged" << qint64(-2) << Damaged << true << true;
     QTest::newRow("backup of a database that fails its check")
         << false << "unsound" << qint64(-2) << Unsound << true << true;
     // Nothing to restore from: refused before the question, nothing touched.
@@ -221,7 +229,11 @@ void TestBackupDialog::outcomesAndMessages()
 
     control<QPushButton>("BitBtn2")->click();
 
-    QCOMPARE(m_env->messages.shown, QStringList({message}));
+    QCOMPARE(m_env->messages.shown.size(), 1);
+    QVERIFY2(m_env->messages.shown.first().startsWith(message), qPrintable(m_env->messages.shown.first()));
+    // Every refusal of a restore says the shop's data is as it was.
+    if (restore && asks)
+        QVERIFY2(m_env->messages.shown.first().endsWith(Unchanged), qPrintable(m_env->messages.shown.first()));
     QCOMPARE(m_env->messages.asked, asks ? QStringList({restore ? AskRestore : AskBackup}) : QStringList());
     QCOMPARE(m_dialog->isVisible(), staysOpen);
     QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
@@ -319,7 +331,9 @@ void TestBackupDialog::backupWithoutADriveKeepsTheLocalCopy()
     control<QPushButton>("BitBtn2")->click();
 
     QCOMPARE(m_env->messages.asked, QStringList({AskBackup}));
-    QCOMPARE(m_env->messages.shown, QStringList({LocalOnly}));
+    QCOMPARE(m_env->messages.shown.size(), 1);
+    QVERIFY2(m_env->messages.shown.first().startsWith(Written), qPrintable(m_env->messages.shown.first()));
+    QVERIFY(m_env->messages.shown.first().endsWith(LocalOnly));
     QVERIFY(!m_dialog->isVisible());
     const QDir local = QFileInfo(m_env->state.CommonDbPath).dir().filePath("../BackUp");
     QVERIFY(QFileInfo::exists(local.filePath("1403.Zip")));
@@ -361,7 +375,8 @@ void TestBackupDialog::restoreChoosesAmongTheGenerations()
     open(true, true);
     m_env->messages.answers = {true};
     control<QPushButton>("BitBtn2")->click();
-    QCOMPARE(m_env->messages.shown, QStringList());
+    QCOMPARE(m_env->messages.shown.size(), 2);
+    QVERIFY(m_env->messages.shown.last().startsWith(Written));
 
     open(false, true);
     auto* list = control<QComboBox>("ComboBox1");

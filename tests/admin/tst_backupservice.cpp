@@ -3,6 +3,7 @@
 #include "core/solardate.h"
 #include "core/zlibcodec.h"
 #include "data/databasefile.h"
+#include "data/fileswitch.h"
 #include "data/schema.h"
 #include "data/sql.h"
 #include "testenv.h"
@@ -141,6 +142,11 @@ private Q_SLOTS:
     void damagedDatabaseNeverReplacesAGoodBackup();
     void withoutADriveTheLocalBackupIsStillMade();
     void generationsAreKeptPrunedAndRestored();
+    void olderBackupIsRestoredOnlyWhenAccepted_data();
+    void olderBackupIsRestoredOnlyWhenAccepted();
+    void inflationStopsBeforeTheDiskFills_data();
+    void inflationStopsBeforeTheDiskFills();
+    void fullDataDiskIsNotTakenForADamagedFile();
 
 private:
     // Fills both files with enough rows that they compress well below their size.
@@ -321,12 +327,14 @@ void TestBackupService::damagedBackupLeavesTheLiveFilesUntouched()
     const QByteArray year = fileBytes(m_env->state.YearDbPath);
     const QByteArray common = fileBytes(m_env->state.CommonDbPath);
 
-    QCOMPARE(service().restore(drive()), BackupService::Result::Failed);
+    BackupService restore = service();
+    QCOMPARE(restore.restore(drive()), BackupService::Result::NotABackup);
 
+    QCOMPARE(restore.refusedFile(), path);
     QCOMPARE(fileBytes(m_env->state.YearDbPath), year);
     QCOMPARE(fileBytes(m_env->state.CommonDbPath), common);
-    const QStringList leftovers =
-        QDir(QFileInfo(m_env->state.YearDbPath).absolutePath()).entryList(QDir::Files);
+    const QStringList leftovers = QDir(QFileInfo(m_env->state.YearDbPath).absolutePath())
+                                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     QCOMPARE(leftovers, QStringList({"1403.db", "database.db"}));
 }
 
@@ -364,9 +372,13 @@ void TestBackupService::freeSpaceIsCheckedAgainstTheCompressedSize()
     QCOMPARE(backup.backup(drive()), expected);
 
     QCOMPARE(QFileInfo(roots.first()).canonicalFilePath(), QFileInfo(drive()).canonicalFilePath());
-    QCOMPARE(QFileInfo::exists(drive() + "/BackupNV_1403.Zip"),
-             expected != BackupService::Result::NoSpaceForYear);
+    // The pair goes onto the drive whole or not at all; the local backup is made either way.
+    QCOMPARE(QFileInfo::exists(drive() + "/BackupNV_1403.Zip"), expected == BackupService::Result::Done);
     QCOMPARE(QFileInfo::exists(drive() + "/BackupNV_database.Zip"), expected == BackupService::Result::Done);
+    QCOMPARE(QDir(drive()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+             expected == BackupService::Result::Done ? 2 : 0);
+    QCOMPARE(backup.writtenFiles().size(), expected == BackupService::Result::Done ? 4 : 2);
+    QVERIFY(QFileInfo::exists(backup.localFolder() + "/database.Zip"));
 }
 
 void TestBackupService::unwritableDriveFails_data()
@@ -388,21 +400,29 @@ void TestBackupService::unwritableDriveFails()
 
 void TestBackupService::hostileBackupsAreRefused_data()
 {
+    using Result = BackupService::Result;
     QTest::addColumn<QString>("hostile");
-    QTest::newRow("compressed random bytes") << "random";
-    QTest::newRow("empty stream") << "empty";
-    QTest::newRow("another program's database") << "foreign";
-    QTest::newRow("year and common swapped") << "swapped";
-    QTest::newRow("common file of another shop") << "other shop";
-    QTest::newRow("newer schema than the program's") << "newer";
-    QTest::newRow("year file missing a table") << "missing table";
-    QTest::newRow("damaged page") << "damaged";
+    QTest::addColumn<BackupService::Result>("expected");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("compressed random bytes") << "random" << Result::NotABackup << "BackupNV_1403.Zip";
+    QTest::newRow("empty stream") << "empty" << Result::NotABackup << "BackupNV_database.Zip";
+    QTest::newRow("another program's database") << "foreign" << Result::NotABackup << "BackupNV_1403.Zip";
+    QTest::newRow("year and common swapped") << "swapped" << Result::NotABackup << "BackupNV_1403.Zip";
+    QTest::newRow("common file of another shop") << "other shop" << Result::OtherShop << "BackupNV_database.Zip";
+    QTest::newRow("year file of another shop") << "other shop's year" << Result::OtherShop
+                                               << "BackupNV_1403.Zip";
+    QTest::newRow("this shop's file of another year") << "1402" << Result::OtherYear << "BackupNV_1403.Zip";
+    QTest::newRow("newer schema than the program's") << "newer" << Result::Newer << "BackupNV_1403.Zip";
+    QTest::newRow("year file missing a table") << "missing table" << Result::NotABackup << "BackupNV_1403.Zip";
+    QTest::newRow("damaged page") << "damaged" << Result::NotABackup << "BackupNV_1403.Zip";
 }
 
 // Each backup below is a whole, well-formed zlib stream: only what it holds is wrong.
 void TestBackupService::hostileBackupsAreRefused()
 {
     QFETCH(QString, hostile);
+    QFETCH(BackupService::Result, expected);
+    QFETCH(QString, refused);
     QCOMPARE(service().backup(drive()), BackupService::Result::Done);
     const QString yearZip = drive() + "/BackupNV_1403.Zip";
     const QString commonZip = drive() + "/BackupNV_database.Zip";
@@ -422,6 +442,10 @@ void TestBackupService::hostileBackupsAreRefused()
         std::swap(year, common);
     } else if (hostile == "other shop") {
         common = changedDatabase(common, {"UPDATE shop_identity SET pair_id = 'another shop'"});
+    } else if (hostile == "other shop's year") {
+        year = changedDatabase(year, {"UPDATE year_owner SET pair_id = 'another shop'"});
+    } else if (hostile == "1402") {
+        year = changedDatabase(year, {"UPDATE year_owner SET fiscal_year = '1402'"});
     } else if (hostile == "newer") {
         year =
             changedDatabase(year, {QStringLiteral("PRAGMA user_version = %1").arg(schema::kYearVersion + 1)});
@@ -442,12 +466,16 @@ void TestBackupService::hostileBackupsAreRefused()
     const QByteArray liveCommon = fileBytes(m_env->state.CommonDbPath);
 
     BackupService restore = service();
-    QCOMPARE(restore.restore(drive()), BackupService::Result::Failed);
+    QCOMPARE(restore.restore(drive()), expected);
 
     QVERIFY(!restore.lastError().isEmpty());
+    QCOMPARE(restore.refusedFile(), drive() + "/" + refused);
+    if (expected == BackupService::Result::OtherYear)
+        QCOMPARE(restore.recordedYear(), QStringLiteral("1402"));
     QCOMPARE(fileBytes(m_env->state.YearDbPath), liveYear);
     QCOMPARE(fileBytes(m_env->state.CommonDbPath), liveCommon);
-    QCOMPARE(QDir(QFileInfo(m_env->state.YearDbPath).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+    QCOMPARE(QDir(QFileInfo(m_env->state.YearDbPath).absolutePath())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList({"1403.db", "database.db"}));
 }
 
@@ -575,6 +603,97 @@ void TestBackupService::generationsAreKeptPrunedAndRestored()
     QCOMPARE(service().restore(drive()), BackupService::Result::Done);
     QCOMPARE(contentOf(m_env->state.YearDbPath), second);
     QCOMPARE(service().restore(drive(), "1403/06/15"), BackupService::Result::BackupMissing);
+}
+
+void TestBackupService::olderBackupIsRestoredOnlyWhenAccepted_data()
+{
+    QTest::addColumn<QStringList>("aging");
+    QTest::newRow("year file without its fiscal year")
+        << QStringList{"UPDATE year_owner SET fiscal_year = NULL"};
+    QTest::newRow("year file without pair id or year")
+        << QStringList{"DROP TABLE year_owner", "PRAGMA user_version = 2"};
+}
+
+// A backup of an older version does not record its year (or its shop): it is
+// this shop's older backup only on the user's word.
+void TestBackupService::olderBackupIsRestoredOnlyWhenAccepted()
+{
+    QFETCH(QStringList, aging);
+    QCOMPARE(service().backup(drive()), BackupService::Result::Done);
+    const QString yearZip = drive() + "/BackupNV_1403.Zip";
+    writeFileBytes(yearZip, deflated(changedDatabase(inflated(yearZip), aging)));
+    const QString backedUp = backedUpContent(yearZip);
+    m_env->openYear("1403");
+    addRows(QStringLiteral("live"));
+    m_env->db.close();
+    const QByteArray liveYear = fileBytes(m_env->state.YearDbPath);
+
+    BackupService asking = service();
+    QCOMPARE(asking.restore(drive()), BackupService::Result::OlderBackup);
+    QCOMPARE(asking.refusedFile(), yearZip);
+    QCOMPARE(fileBytes(m_env->state.YearDbPath), liveYear);
+
+    BackupService accepted = service();
+    accepted.setAcceptOlderBackup(true);
+    QCOMPARE(accepted.restore(drive()), BackupService::Result::Done);
+    QCOMPARE(contentOf(m_env->state.YearDbPath), backedUp);
+    // The next open marks it as this shop's file of its year.
+    m_env->openYear("1403");
+    m_env->db.close();
+    QString error;
+    const dbfile::Marks marks = dbfile::inspect(m_env->state.YearDbPath, dbfile::Kind::Year, &error);
+    QCOMPARE(marks.fiscalYear, QStringLiteral("1403"));
+    QVERIFY(!marks.pairId.isEmpty());
+}
+
+void TestBackupService::inflationStopsBeforeTheDiskFills_data()
+{
+    QTest::addColumn<qint64>("freeOnDataDisk");
+    QTest::addColumn<BackupService::Result>("expected");
+    // 70 MB of zeros in a stream of some 70 KB: far beyond any year file of this size.
+    QTest::newRow("a stream made to grow") << qint64(-1) << BackupService::Result::TooLarge;
+    QTest::newRow("a disk with little room") << qint64(16 * 1024 * 1024 + 4096) << BackupService::Result::NoSpaceLocal;
+}
+
+void TestBackupService::inflationStopsBeforeTheDiskFills()
+{
+    QFETCH(qint64, freeOnDataDisk);
+    QFETCH(BackupService::Result, expected);
+    QCOMPARE(service().backup(drive()), BackupService::Result::Done);
+    const QString yearZip = drive() + "/BackupNV_1403.Zip";
+    if (expected == BackupService::Result::TooLarge)
+        writeFileBytes(yearZip, deflated(QByteArray(70 * 1024 * 1024, '\0')));
+    const QByteArray liveYear = fileBytes(m_env->state.YearDbPath);
+    const QString folder = QFileInfo(m_env->state.YearDbPath).absolutePath();
+    BackupService restore = service();
+    restore.setFreeSpace([&](const QString&) { return freeOnDataDisk; });
+
+    QCOMPARE(restore.restore(drive()), expected);
+
+    QCOMPARE(restore.refusedFile(), yearZip);
+    QCOMPARE(fileBytes(m_env->state.YearDbPath), liveYear);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList({"1403.db", "database.db"}));
+}
+
+// The local folder cannot take the backup: the shop is told its disk is
+// full, not that its data file is damaged, and no earlier backup is lost.
+void TestBackupService::fullDataDiskIsNotTakenForADamagedFile()
+{
+    QCOMPARE(service().backup(drive()), BackupService::Result::Done);
+    const QByteArray earlier = fileBytes(service().localFolder() + "/1403.Zip");
+    BackupService backup = service();
+    backup.setFreeSpace([](const QString&) { return qint64(0); });
+    // The first file cannot be written: a folder stands in its place, as a full disk would stop it.
+    backup.setStepHook([&](const QString& step) {
+        if (step.startsWith("write "))
+            QDir(fileswitch::stagingFolder(backup.localFolder())).mkdir(step.mid(6));
+    });
+
+    QCOMPARE(backup.backup(drive()), BackupService::Result::NoSpaceLocal);
+
+    QCOMPARE(fileBytes(service().localFolder() + "/1403.Zip"), earlier);
+    QVERIFY(!QFileInfo::exists(fileswitch::stagingFolder(service().localFolder())));
 }
 
 QTEST_GUILESS_MAIN(TestBackupService)

@@ -262,7 +262,9 @@ void TestServerBackup::dialogWorksAsOnFiles()
     QCOMPARE(dialog->findChild<QLabel*>("Label1")->text(), QDir::toNativeSeparators(dump));
     shop.env.messages.answers = {true};
     dialog->findChild<QPushButton*>("BitBtn2")->click();
-    QCOMPARE(shop.env.messages.shown, QStringList());
+    // The shop is told where the dump went: the local folder and the drive.
+    QCOMPARE(shop.env.messages.shown.size(), 1);
+    QVERIFY2(shop.env.messages.shown.first().contains(dump), qPrintable(shop.env.messages.shown.first()));
     QVERIFY(!dialog->isVisible());
     QCOMPARE(dialog->findChild<QProgressBar*>("Gauge1")->value(), 100);
     QVERIFY(QFileInfo(dump).isFile());

@@ -11,8 +11,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <cstdio>
-#include <memory>
-#include <vector>
+#include <algorithm>
 
 namespace backupfiles {
 namespace {
@@ -97,23 +96,32 @@ bool inflatesTo(const QString& backup, const QString& original, QString* error)
     return true;
 }
 
-bool inflateAll(const QVector<QPair<QString, QString>>& backupToTarget, QString* error)
+Inflated inflateCapped(const QString& backup, const QString& target, qint64 limit, qint64 room,
+                       QString* error)
 {
-    std::vector<std::unique_ptr<QSaveFile>> targets;
-    for (const auto& [backup, target] : backupToTarget) {
-        QFile compressed(backup);
-        targets.push_back(std::make_unique<QSaveFile>(target));
-        QSaveFile& out = *targets.back();
-        if (!openSource(compressed, error) || !openTarget(out, error))
-            return false;
-        const auto write = [&](const char* data, qint64 size) { return out.write(data, size) == size; };
-        if (!zlibcodec::inflate(compressed, write, error))
-            return fail(error, QStringLiteral("%1: %2").arg(backup, *error));
+    QFile compressed(backup);
+    QSaveFile out(target);
+    if (!openSource(compressed, error))
+        return Inflated::Damaged;
+    if (!openTarget(out, error))
+        return Inflated::Failed;
+    qint64 written = 0;
+    Inflated stop = Inflated::Whole;
+    const auto write = [&](const char* data, qint64 size) {
+        written += size;
+        if (written > room)
+            stop = Inflated::NoSpace;
+        else if (written > limit)
+            stop = Inflated::TooLarge;
+        else if (out.write(data, size) != size)
+            stop = Inflated::Failed;
+        return stop == Inflated::Whole;
+    };
+    if (!zlibcodec::inflate(compressed, write, error)) {
+        *error = QStringLiteral("%1: %2 after %3 bytes").arg(backup, *error).arg(written);
+        return stop == Inflated::Whole ? Inflated::Damaged : stop;
     }
-    for (auto& target : targets)
-        if (!commit(*target, error))
-            return false;
-    return true;
+    return commit(out, error) ? Inflated::Whole : Inflated::Failed;
 }
 
 bool replace(const QString& from, const QString& to)
@@ -122,8 +130,8 @@ bool replace(const QString& from, const QString& to)
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-// The newest pair of a folder becomes the generation of the day it was made
-// on, before a new newest pair takes its names.
+// The newest backup of a folder becomes the generation of the day it was made
+// on, before a new newest one takes its name.
 bool keepNewestAsGeneration(const QDir& folder, const QStringList& names)
 {
     const QFileInfo first(folder.filePath(names.first()));
@@ -135,6 +143,18 @@ bool keepNewestAsGeneration(const QDir& folder, const QStringList& names)
             !replace(folder.filePath(name), folder.filePath(generations::datedName(name, date))))
             return false;
     return true;
+}
+
+QVector<fileswitch::Move> newestReplaced(const QDir& folder, const QStringList& names)
+{
+    // Only a whole pair is kept: a lone file beside it would pair with another day's.
+    const bool whole = std::all_of(names.cbegin(), names.cend(),
+                                   [&](const QString& name) { return QFileInfo::exists(folder.filePath(name)); });
+    const QString date = solar::text(QFileInfo(folder.filePath(names.first())).lastModified().date());
+    QVector<fileswitch::Move> moves;
+    for (const QString& name : names)
+        moves.append({name, name, whole ? generations::datedName(name, date) : QString()});
+    return moves;
 }
 
 void pruneGenerations(const QDir& folder, const QStringList& names)

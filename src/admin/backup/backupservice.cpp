@@ -11,11 +11,23 @@
 #include "data/datafiletrust.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <limits>
 
 namespace {
+
+// A restored file may be this many times its live file's (or its backup's) size
+// and no more: a real database compresses far less; a stream that inflates
+// further was made to fill the disk.
+constexpr qint64 GrowthOverLive = 20;
+constexpr qint64 GrowthOverBackup = 100;
+constexpr qint64 SmallestLimit = 64LL * 1024 * 1024;
+// Left free on the data disk by a restore: the program must still be able to write its files.
+constexpr qint64 KeptFree = 16LL * 1024 * 1024;
 
 const QString CommonLocalName = QStringLiteral("database.Zip");
 const QString CommonDriveName = QStringLiteral("BackupNV_database.Zip");
@@ -44,9 +56,8 @@ struct BackupService::Piece
     dbfile::Kind kind;
     QString localName;
     QString driveName;
-    QString snapshot; // the consistent copy, in the local folder until the backup ends
-    QString compressed;
-    QString pairId;
+    QString snapshot;   // the consistent copy, staged in the local folder until the backup ends
+    QString compressed; // staged in the local folder under localName
 };
 
 BackupService::BackupService(Database& db, const SharedState& state)
@@ -77,6 +88,10 @@ QStringList BackupService::generationsOn(const QString& driveRoot, const QString
 {
     const QDir drive(driveRoot);
     QStringList found;
+    // A backup stopped half way is finished first, so each name listed holds a whole pair.
+    QString error;
+    if (!onServer && !fileswitch::recover(driveRoot, &error))
+        qWarning().noquote() << "cannot finish the backup stopped on" << driveRoot << ":" << error;
     if (onServer) {
         if (QFileInfo::exists(driveYearFile(driveRoot, fiscalYear, true)))
             found << QString();
@@ -105,9 +120,16 @@ bool BackupService::failed(const QString& why)
     return false;
 }
 
+void BackupService::step(const QString& what) const
+{
+    if (m_hook)
+        m_hook(what);
+}
+
 BackupService::Result BackupService::backup(const QString& driveRoot)
 {
     m_db.close();
+    m_written.clear();
     // On a server the local copy still goes to the data folder of this counter.
     if (QFileInfo(m_commonDb).isRelative()) {
         m_error = QStringLiteral("no data folder for the local backup (%1)").arg(m_commonDb);
@@ -122,108 +144,132 @@ BackupService::Result BackupService::backup(const QString& driveRoot)
         ServerBackup server = onServer();
         const Result result = server.backup(driveRoot);
         m_error = server.lastError();
+        if (result == Result::Done || result == Result::NoSpaceForYear)
+            m_written << QDir(local).filePath(ServerBackup::localName(m_fiscalYear));
+        if (result == Result::Done && !driveRoot.isEmpty())
+            m_written << QDir(driveRoot).filePath(ServerBackup::driveName(m_fiscalYear));
         return result;
     }
+    if (!fileswitch::begin(local, &m_error, m_hook))
+        return Result::Failed;
+    const QString staging = fileswitch::stagingFolder(local);
     QList<Piece> pieces = {
-        {m_yearDb, dbfile::Kind::Year, yearLocalName(m_fiscalYear), yearDriveName(m_fiscalYear), {}, {}, {}},
-        {m_commonDb, dbfile::Kind::Common, CommonLocalName, CommonDriveName, {}, {}, {}},
+        {m_yearDb, dbfile::Kind::Year, yearLocalName(m_fiscalYear), yearDriveName(m_fiscalYear), {}, {}},
+        {m_commonDb, dbfile::Kind::Common, CommonLocalName, CommonDriveName, {}, {}},
     };
     for (Piece& piece : pieces) {
-        piece.snapshot =
-            QDir(local).filePath(QLatin1Char('.') + piece.localName + QStringLiteral(".snapshot"));
-        piece.compressed = QDir(local).filePath(QLatin1Char('.') + piece.localName + QStringLiteral(".new"));
+        piece.snapshot = QDir(staging).filePath(piece.localName + QStringLiteral(".snapshot"));
+        piece.compressed = QDir(staging).filePath(piece.localName);
     }
-    const auto cleanUp = [&] {
-        for (const Piece& piece : pieces) {
-            QFile::remove(piece.snapshot);
-            QFile::remove(piece.compressed);
-        }
-    };
-    if (!takeSnapshots(pieces)) {
-        cleanUp();
-        return Result::Unsound;
+    const Result staged = stageLocally(pieces);
+    if (staged != Result::Done) {
+        fileswitch::discard(local);
+        return staged;
     }
-    if (!compressSnapshots(pieces) || !placeLocally(pieces)) {
-        cleanUp();
-        return Result::Failed;
-    }
-    const Result result = driveRoot.isEmpty() ? Result::Done : copyToDrive(pieces, driveRoot);
-    cleanUp();
-    if (result == Result::Done)
+    // A drive that cannot take the backup still leaves the local one made.
+    const Result onDrive = driveRoot.isEmpty() ? Result::Done : stageOnDrive(pieces, driveRoot);
+    const Result committed = commitBoth(pieces, onDrive == Result::Done ? driveRoot : QString());
+    fileswitch::discard(local);
+    if (committed != Result::Done)
+        return committed;
+    if (onDrive == Result::Done)
         percent(100);
-    return result;
+    return onDrive;
 }
 
-bool BackupService::takeSnapshots(QList<Piece>& pieces)
+BackupService::Result BackupService::lackOfRoom(const QString& folder, qint64 needed)
 {
-    for (Piece& piece : pieces)
-        if (!dbfile::snapshot(piece.database, piece.snapshot, m_busyWaitMs, &m_error) ||
-            !dbfile::check(piece.snapshot, piece.kind, &piece.pairId, &m_error))
-            return false;
-    if (!dbfile::belongTogether(pieces.at(0).pairId, pieces.at(1).pairId))
-        return failed(QStringLiteral("%1 and %2 do not belong together").arg(m_yearDb, m_commonDb));
-    return true;
+    const qint64 free = m_freeSpace(folder);
+    return free >= 0 && free < needed ? Result::NoSpaceLocal : Result::Failed;
 }
 
-bool BackupService::compressSnapshots(QList<Piece>& pieces)
+BackupService::Result BackupService::stageLocally(QList<Piece>& pieces)
 {
+    QString pairIds[2];
     int gauge = 10;
-    for (const Piece& piece : pieces) {
-        if (!backupfiles::compress(piece.snapshot, piece.compressed, &m_error) ||
-            !backupfiles::inflatesTo(piece.compressed, piece.snapshot, &m_error))
-            return false;
+    for (int i = 0; i < pieces.size(); ++i) {
+        const Piece& piece = pieces.at(i);
+        step(QStringLiteral("write ") + QFileInfo(piece.snapshot).fileName());
+        if (!dbfile::snapshot(piece.database, piece.snapshot, m_busyWaitMs, &m_error))
+            // A full disk is no fault of the database: it is not called damaged.
+            return lackOfRoom(localFolder(), QFileInfo(piece.database).size()) == Result::NoSpaceLocal
+                       ? Result::NoSpaceLocal
+                       : Result::Unsound;
+        if (!dbfile::check(piece.snapshot, piece.kind, &pairIds[i], &m_error))
+            return Result::Unsound;
+        step(QStringLiteral("write ") + piece.localName);
+        if (!backupfiles::compress(piece.snapshot, piece.compressed, &m_error))
+            return lackOfRoom(localFolder(), QFileInfo(piece.snapshot).size());
+        if (!backupfiles::inflatesTo(piece.compressed, piece.snapshot, &m_error))
+            return Result::Failed;
         percent(gauge);
         gauge = 50;
     }
-    return true;
+    if (!dbfile::belongTogether(pairIds[0], pairIds[1])) {
+        failed(QStringLiteral("%1 and %2 do not belong together").arg(m_yearDb, m_commonDb));
+        return Result::Unsound;
+    }
+    return Result::Done;
 }
 
-bool BackupService::placeLocally(const QList<Piece>& pieces)
+// The new pair goes to the drive's staging folder first: the backups on the
+// drive are replaced only once both files are there and read back whole.
+BackupService::Result BackupService::stageOnDrive(const QList<Piece>& pieces, const QString& driveRoot)
 {
-    const QDir local(localFolder());
-    const QStringList names = {pieces.at(0).localName, pieces.at(1).localName};
-    if (!backupfiles::keepNewestAsGeneration(local, names))
-        return failed(QStringLiteral("cannot keep the earlier backup in %1").arg(local.path()));
-    for (const Piece& piece : pieces)
-        if (!backupfiles::replace(piece.compressed, local.filePath(piece.localName)))
-            return failed(QStringLiteral("cannot replace %1").arg(local.filePath(piece.localName)));
-    backupfiles::pruneGenerations(local, names);
-    return true;
-}
-
-BackupService::Result BackupService::copyToDrive(const QList<Piece>& pieces, const QString& driveRoot)
-{
-    const QDir drive(driveRoot);
-    const QStringList names = {pieces.at(0).driveName, pieces.at(1).driveName};
-    const qint64 yearSize = QFileInfo(QDir(localFolder()).filePath(pieces.at(0).localName)).size();
-    const qint64 free = m_freeSpace(driveRoot);
-    if (free < 0) {
-        m_error = QStringLiteral("cannot read the free space of %1").arg(driveRoot);
+    if (!fileswitch::recover(driveRoot, &m_error, m_hook))
         return Result::Failed;
-    }
-    if (free < yearSize)
-        return Result::NoSpaceForYear;
-    if (!backupfiles::keepNewestAsGeneration(drive, names)) {
-        m_error = QStringLiteral("cannot keep the earlier backup on %1").arg(driveRoot);
-        return Result::Failed;
-    }
     for (const Piece& piece : pieces) {
-        const QString local = QDir(localFolder()).filePath(piece.localName);
-        const QString target = drive.filePath(piece.driveName);
-        if (&piece != &pieces.first() && m_freeSpace(driveRoot) < QFileInfo(local).size())
-            return Result::NoSpaceForCommon;
-        if (!backupfiles::copy(local, target, m_progress, &m_error) ||
-            !backupfiles::inflatesTo(target, piece.snapshot, &m_error))
+        const qint64 free = m_freeSpace(driveRoot);
+        if (free < 0) {
+            m_error = QStringLiteral("cannot read the free space of %1").arg(driveRoot);
             return Result::Failed;
+        }
+        if (free < QFileInfo(piece.compressed).size()) {
+            fileswitch::discard(driveRoot);
+            return &piece == &pieces.first() ? Result::NoSpaceForYear : Result::NoSpaceForCommon;
+        }
+        if (&piece == &pieces.first() && !fileswitch::begin(driveRoot, &m_error, m_hook))
+            return Result::Failed;
+        const QString staged = QDir(fileswitch::stagingFolder(driveRoot)).filePath(piece.driveName);
+        step(QStringLiteral("write ") + piece.driveName);
+        if (!backupfiles::copy(piece.compressed, staged, m_progress, &m_error) ||
+            !backupfiles::inflatesTo(staged, piece.snapshot, &m_error)) {
+            fileswitch::discard(driveRoot);
+            return Result::Failed;
+        }
         percent(&piece == &pieces.first() ? 50 : 90);
     }
-    backupfiles::pruneGenerations(drive, names);
+    return Result::Done;
+}
+
+// The local pair is switched first, then the drive's: a stop in between leaves
+// the drive's backups as they were, each folder whole.
+BackupService::Result BackupService::commitBoth(const QList<Piece>& pieces, const QString& driveRoot)
+{
+    const QDir local(localFolder());
+    const QStringList localNames = {pieces.at(0).localName, pieces.at(1).localName};
+    if (!fileswitch::commit(local.path(), backupfiles::newestReplaced(local, localNames), &m_error, m_hook))
+        return Result::Failed;
+    backupfiles::pruneGenerations(local, localNames);
+    for (const QString& name : localNames)
+        m_written << local.filePath(name);
+    if (driveRoot.isEmpty())
+        return Result::Done;
+    const QDir drive(driveRoot);
+    const QStringList driveNames = {pieces.at(0).driveName, pieces.at(1).driveName};
+    if (!fileswitch::commit(driveRoot, backupfiles::newestReplaced(drive, driveNames), &m_error, m_hook))
+        return Result::Failed;
+    backupfiles::pruneGenerations(drive, driveNames);
+    for (const QString& name : driveNames)
+        m_written << drive.filePath(name);
     return Result::Done;
 }
 
 BackupService::Result BackupService::restore(const QString& driveRoot, const QString& generation)
 {
     m_db.close();
+    m_refusedFile.clear();
+    m_recordedYear.clear();
     if (m_db.onServer()) {
         ServerBackup server = onServer();
         const Result result = server.restore(driveRoot, generation);
@@ -231,42 +277,95 @@ BackupService::Result BackupService::restore(const QString& driveRoot, const QSt
         return result;
     }
     percent(10);
+    // A backup stopped half way on the drive is finished first, so its names hold whole pairs.
+    if (!fileswitch::recover(driveRoot, &m_error, m_hook))
+        return Result::Failed;
     const QDir drive(driveRoot);
     const QString yearBackup = drive.filePath(backupName(yearDriveName(m_fiscalYear), generation));
     const QString commonBackup = drive.filePath(backupName(CommonDriveName, generation));
     if (!QFileInfo(yearBackup).isFile() || !QFileInfo(commonBackup).isFile())
         return Result::BackupMissing;
-    // Inflated beside the live files first: they are replaced only by files that passed every check.
-    const QString year = m_yearDb + QStringLiteral(".restore");
-    const QString common = m_commonDb + QStringLiteral(".restore");
-    const bool ready = backupfiles::inflateAll({{yearBackup, year}, {commonBackup, common}}, &m_error) &&
-                       checkRestored(year, common);
-    if (ready) {
-        // A journal left by the replaced files would be played back into the restored ones.
-        for (const QString& database : {m_yearDb, m_commonDb})
-            QFile::remove(database + QStringLiteral("-journal"));
-    }
-    const bool replaced =
-        ready && backupfiles::replace(year, m_yearDb) && backupfiles::replace(common, m_commonDb);
-    QFile::remove(year);
-    QFile::remove(common);
-    if (!replaced) {
-        if (ready)
-            m_error = QStringLiteral("cannot replace the database files");
+    // Inflated beside the live files first: they are replaced, both in one
+    // switch, only by files that passed every check.
+    const QString dataFolder = QFileInfo(m_yearDb).absolutePath();
+    if (!fileswitch::begin(dataFolder, &m_error, m_hook))
         return Result::Failed;
+    const QString staging = fileswitch::stagingFolder(dataFolder);
+    const QString yearName = QFileInfo(m_yearDb).fileName();
+    const QString commonName = QFileInfo(m_commonDb).fileName();
+    const QString year = QDir(staging).filePath(yearName);
+    const QString common = QDir(staging).filePath(commonName);
+    Result result = inflateStaged(yearBackup, year, m_yearDb);
+    if (result == Result::Done)
+        result = inflateStaged(commonBackup, common, m_commonDb);
+    if (result == Result::Done)
+        result = judgeRestored(yearBackup, year, commonBackup, common);
+    if (result != Result::Done) {
+        fileswitch::discard(dataFolder);
+        return result;
     }
+    if (!fileswitch::commit(dataFolder, {{yearName, yearName, {}}, {commonName, commonName, {}}}, &m_error,
+                            m_hook))
+        return QFileInfo::exists(staging) ? Result::Interrupted : Result::Failed;
     percent(100);
     return Result::Done;
 }
 
-bool BackupService::checkRestored(const QString& year, const QString& common)
+BackupService::Result BackupService::refused(Result cause, const QString& file)
 {
-    QString yearPair;
-    QString commonPair;
-    if (!dbfile::check(year, dbfile::Kind::Year, &yearPair, &m_error) ||
-        !dbfile::check(common, dbfile::Kind::Common, &commonPair, &m_error))
-        return false;
-    if (!dbfile::belongTogether(yearPair, commonPair))
-        return failed(QStringLiteral("the year backup and the common backup do not belong together"));
-    return true;
+    m_refusedFile = file;
+    if (m_error.isEmpty())
+        m_error = file;
+    return cause;
+}
+
+BackupService::Result BackupService::inflateStaged(const QString& backup, const QString& staged,
+                                                   const QString& live)
+{
+    const qint64 limit = std::max({QFileInfo(live).size() * GrowthOverLive,
+                                   QFileInfo(backup).size() * GrowthOverBackup, SmallestLimit});
+    const qint64 free = m_freeSpace(QFileInfo(staged).absolutePath());
+    const qint64 room = free < 0 ? std::numeric_limits<qint64>::max() : free - KeptFree;
+    step(QStringLiteral("write ") + QFileInfo(staged).fileName());
+    switch (backupfiles::inflateCapped(backup, staged, limit, room, &m_error)) {
+    case backupfiles::Inflated::Whole:
+        return Result::Done;
+    case backupfiles::Inflated::Damaged:
+        return refused(Result::NotABackup, backup);
+    case backupfiles::Inflated::TooLarge:
+        return refused(Result::TooLarge, backup);
+    case backupfiles::Inflated::NoSpace:
+        return refused(Result::NoSpaceLocal, backup);
+    case backupfiles::Inflated::Failed:
+        break;
+    }
+    return Result::Failed;
+}
+
+BackupService::Result BackupService::judgeRestored(const QString& yearBackup, const QString& year,
+                                                   const QString& commonBackup, const QString& common)
+{
+    const dbfile::Marks yearMarks = dbfile::inspect(year, dbfile::Kind::Year, &m_error);
+    const dbfile::Marks commonMarks = dbfile::inspect(common, dbfile::Kind::Common, &m_error);
+    for (const auto& [marks, backup] : {std::pair{yearMarks, yearBackup}, std::pair{commonMarks, commonBackup}}) {
+        if (marks.fault == dbfile::Marks::Fault::Newer)
+            return refused(Result::Newer, backup);
+        if (marks.fault != dbfile::Marks::Fault::None)
+            return refused(Result::NotABackup, backup);
+    }
+    const QString shop = dbfile::shopOf(m_commonDb, m_yearDb);
+    if (!shop.isEmpty() && !commonMarks.pairId.isEmpty() && commonMarks.pairId != shop)
+        return refused(Result::OtherShop, commonBackup);
+    if (!yearMarks.pairId.isEmpty() && yearMarks.pairId != commonMarks.pairId)
+        return refused(Result::OtherShop, yearBackup);
+    if (!yearMarks.fiscalYear.isEmpty() && yearMarks.fiscalYear != m_fiscalYear) {
+        m_recordedYear = yearMarks.fiscalYear;
+        return refused(Result::OtherYear, yearBackup);
+    }
+    // Made before files recorded their shop and year: only the user can say whose it is.
+    const bool unmarked =
+        commonMarks.pairId.isEmpty() || yearMarks.pairId.isEmpty() || yearMarks.fiscalYear.isEmpty();
+    if (unmarked && !m_acceptOlder)
+        return refused(Result::OlderBackup, yearBackup);
+    return Result::Done;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/fileswitch.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -26,14 +28,29 @@ public:
         Done,
         // The drive cannot take the year backup: nothing was written to it.
         NoSpaceForYear,
-        // The year backup is on the drive, the common one could not follow.
+        // The drive cannot take the common backup: the backups on it were not changed.
         NoSpaceForCommon,
+        // The data disk cannot take the local backup (or a restore's files):
+        // no backup, and no database file, was replaced.
+        NoSpaceLocal,
         BackupMissing,
         // A database could not be read or failed its checks: no backup was replaced.
         Unsound,
         Failed,
         // Another counter is connected to the shop's server: nothing was restored.
         InUse,
+        // Restore refusals; refusedFile() names the backup. The shop's files were not changed.
+        NotABackup,     // damaged, or not a backup of this program
+        OtherShop,
+        OtherYear,      // recordedYear() says which
+        Newer,          // made by a newer program
+        TooLarge,       // would inflate far beyond what the shop's files can be
+        // This shop's backup from an older version, which does not record its
+        // year: restored only once the user agrees (setAcceptOlderBackup).
+        OlderBackup,
+        // The restored files were written but not all moved into place: the
+        // next start finishes the switch.
+        Interrupted,
     };
     // The gauge: `value` of `maximum`, a percentage of the whole operation or
     // the bytes of a copy against the file's size.
@@ -48,6 +65,10 @@ public:
     void setFreeSpace(FreeSpace freeSpace) { m_freeSpace = std::move(freeSpace); }
     // How long a backup waits for another program's write to end.
     void setBusyWait(int ms) { m_busyWaitMs = ms; }
+    // Called before each file written or moved; tests stop the work there as a kill would.
+    void setStepHook(fileswitch::StepHook hook) { m_hook = std::move(hook); }
+    // The user agreed to restore this shop's backup of an older version (OlderBackup).
+    void setAcceptOlderBackup(bool accept) { m_acceptOlder = accept; }
 
     // An empty `driveRoot` makes the local backup alone.
     Result backup(const QString& driveRoot);
@@ -55,6 +76,11 @@ public:
     Result restore(const QString& driveRoot, const QString& generation = QString());
     // The cause of the last failure, for the log.
     QString lastError() const { return m_error; }
+    // The backup file a restore refused, and the fiscal year it records.
+    QString refusedFile() const { return m_refusedFile; }
+    QString recordedYear() const { return m_recordedYear; }
+    // The files the last backup wrote, local ones first.
+    QStringList writtenFiles() const { return m_written; }
 
     QString localFolder() const;
     // The backups on a drive that can be restored, newest first: "" for the
@@ -67,12 +93,16 @@ public:
 private:
     struct Piece;
     ServerBackup onServer() const;
-    bool takeSnapshots(QList<Piece>& pieces);
-    bool compressSnapshots(QList<Piece>& pieces);
-    bool placeLocally(const QList<Piece>& pieces);
-    Result copyToDrive(const QList<Piece>& pieces, const QString& driveRoot);
-    bool checkRestored(const QString& year, const QString& common);
+    Result stageLocally(QList<Piece>& pieces);
+    Result stageOnDrive(const QList<Piece>& pieces, const QString& driveRoot);
+    Result commitBoth(const QList<Piece>& pieces, const QString& driveRoot);
+    Result lackOfRoom(const QString& folder, qint64 needed);
+    Result inflateStaged(const QString& backup, const QString& staged, const QString& live);
+    Result judgeRestored(const QString& yearBackup, const QString& year, const QString& commonBackup,
+                         const QString& common);
+    Result refused(Result cause, const QString& file);
     bool failed(const QString& why);
+    void step(const QString& what) const;
     void percent(int value) { m_progress(value, 100); }
 
     Database& m_db;
@@ -82,5 +112,10 @@ private:
     Progress m_progress;
     FreeSpace m_freeSpace;
     int m_busyWaitMs = 5000;
+    fileswitch::StepHook m_hook;
+    bool m_acceptOlder = false;
     QString m_error;
+    QString m_refusedFile;
+    QString m_recordedYear;
+    QStringList m_written;
 };

@@ -1,5 +1,7 @@
 #include "admin/backup/formbkf.h"
 
+#include "admin/backup/backupmessages.h"
+
 #include "app/appcontext.h"
 #include "app/input/buttonrow.h"
 #include "app/messages.h"
@@ -21,13 +23,9 @@
 
 namespace {
 
-const QString NoSpace = QStringLiteral("فضای کافی برای ذخیره فایل پشتیبان وجود ندارد");
-const QString OperationFailed = QStringLiteral("خطا در عملیات بازیابی");
 const QString NoDrive = QStringLiteral("درایوی برای فایل پشتیبان انتخاب نشده است");
 const QString LocalOnly = QStringLiteral("پشتیبان فقط در پوشه BackUp برنامه ذخیره شد؛ برای نگهداری نسخه دوم "
                                          "دفعه بعد یک درایو یا پوشه دیگر انتخاب کنید");
-const QString Unsound = QStringLiteral("فایل اطلاعات خوانده نشد یا آسیب دیده است و از آن پشتیبان گرفته نشد؛ "
-                                       "پشتیبان های قبلی دست نخورده ماندند");
 // The last entry of the drive list: the user picks a folder of their own.
 const QString OthersConnected = QStringLiteral(
     "باجه های دیگری به پایگاه داده وصل هستند؛ بازیابی انجام نشد. ابتدا برنامه را در همه باجه ها ببندید.");
@@ -201,27 +199,22 @@ void Formbkf::runBackup(BackupService& service, const QString& driveRoot)
     if (!m_ctx.messages.ask(QStringLiteral("آیا میخواهید از اطلاعات امسال پشتیبان تهیه کنید؟"),
                             Messages::Icon::Information))
         return;
-    switch (service.backup(driveRoot)) {
+    const BackupService::Result result = service.backup(driveRoot);
+    if (result != BackupService::Result::Done)
+        qWarning("backup not made: %s", qPrintable(service.lastError()));
+    switch (result) {
     case BackupService::Result::Done:
-        if (driveRoot.isEmpty())
-            m_ctx.messages.show(LocalOnly, Messages::Icon::Information);
+        m_ctx.messages.show(backupmessages::afterBackup(result, service) +
+                                (driveRoot.isEmpty() ? QStringLiteral("\n\n") + LocalOnly : QString()),
+                            Messages::Icon::Information);
         accept();
-        break;
-    case BackupService::Result::Unsound:
-        qWarning("backup refused: %s", qPrintable(service.lastError()));
-        m_ctx.messages.show(Unsound, Messages::Icon::Error);
         break;
     case BackupService::Result::NoSpaceForYear:
-        m_ctx.messages.show(NoSpace, Messages::Icon::Warning);
-        break;
     case BackupService::Result::NoSpaceForCommon:
-        m_ctx.messages.show(NoSpace, Messages::Icon::Warning);
-        accept();
+        m_ctx.messages.show(backupmessages::afterBackup(result, service), Messages::Icon::Warning);
         break;
-    case BackupService::Result::BackupMissing:
-    case BackupService::Result::Failed:
-    case BackupService::Result::InUse:
-        failed(service);
+    default:
+        m_ctx.messages.show(backupmessages::afterBackup(result, service), Messages::Icon::Error);
         break;
     }
 }
@@ -233,29 +226,30 @@ void Formbkf::runRestore(BackupService& service, const QString& driveRoot)
                 "آیا میخواهید بازیابی اطلاعات انجام دهید.با این کار اطلاعات فعلی از بین میرود ادامه میدهید؟"),
             Messages::Icon::Information))
         return;
-    switch (service.restore(driveRoot, m_generations->currentData().toString())) {
+    const QString generation = m_generations->currentData().toString();
+    BackupService::Result result = service.restore(driveRoot, generation);
+    if (result == BackupService::Result::OlderBackup &&
+        m_ctx.messages.ask(backupmessages::olderBackupQuestion(service, m_ctx.state.FiscalYear),
+                           Messages::Icon::Warning, Messages::Answer::No)) {
+        service.setAcceptOlderBackup(true);
+        result = service.restore(driveRoot, generation);
+    }
+    switch (result) {
     case BackupService::Result::Done:
         accept();
-        break;
-    case BackupService::Result::BackupMissing:
-        m_ctx.messages.show(QStringLiteral("فایل پشتیبان پیدا نشد"), Messages::Icon::Warning);
-        break;
+        return;
+    case BackupService::Result::OlderBackup:
+        return; // the user said No: nothing was changed, as the question said
     case BackupService::Result::InUse:
         m_ctx.messages.show(OthersConnected, Messages::Icon::Warning);
-        break;
-    case BackupService::Result::NoSpaceForYear:
-    case BackupService::Result::NoSpaceForCommon:
-    case BackupService::Result::Unsound:
-    case BackupService::Result::Failed:
-        failed(service);
+        return;
+    default:
         break;
     }
-}
-
-void Formbkf::failed(const BackupService& service)
-{
-    qWarning("backup or restore failed: %s", qPrintable(service.lastError()));
-    m_ctx.messages.show(OperationFailed, Messages::Icon::Error);
+    qWarning("restore not made: %s", qPrintable(service.lastError()));
+    m_ctx.messages.show(backupmessages::afterRestore(result, service, m_ctx.state.FiscalYear),
+                        result == BackupService::Result::BackupMissing ? Messages::Icon::Warning
+                                                                       : Messages::Icon::Error);
 }
 
 // The gauge is a percentage of the whole operation, or the bytes of a copy

@@ -47,7 +47,6 @@ private:
     void fillGenerations();
     void runBackup(BackupService& service, const QString& driveRoot);
     void runRestore(BackupService& service, const QString& driveRoot);
-    void failed(const BackupService& service);
     void showProgress(qint64 value, qint64 maximum);
     bool keyPressed(QObject* watched, int key);
 

@@ -46,6 +46,28 @@ bool reportUnreachable(AppContext& ctx, const QString& error)
     return false;
 }
 
+// Every open of the files first makes sure they are the shop's and usable, so
+// that nothing is written into an empty, damaged, foreign or newer file.
+bool filesTrusted(AppContext& ctx, const QString& commonPath, const QString& yearPath,
+                  const QString& fiscalYear, NewCommon newCommon)
+{
+    // Long enough for another program's save to end, short enough not to look frozen.
+    constexpr int LockWaitMs = 2000;
+    QStringList files{commonPath};
+    if (!yearPath.isEmpty())
+        files << yearPath;
+    datafiles::Problem problem = datafiles::prepare(files, LockWaitMs);
+    if (!problem)
+        problem = datafiles::judgePair(commonPath, yearPath, fiscalYear, newCommon == NewCommon::Allowed);
+    if (!problem)
+        return true;
+    qCritical().noquote() << "database file not opened:" << problem.path;
+    if (problem.kind == datafiles::Problem::Kind::Unmarked)
+        return ctx.messages.ask(problem.message(), Messages::Icon::Warning, Messages::Answer::No);
+    ctx.messages.show(problem.message(), Messages::Icon::Error);
+    return false;
+}
+
 // The money journal carries the year's paid sums from the year's first opening on.
 void carryYearIntoJournal(AppContext& ctx)
 {
@@ -93,14 +115,8 @@ bool opendatabase(AppContext& ctx, const QString& dataRoot, const QString& fisca
     ctx.state.CommonDbPath = commonDbPath(dataRoot);
     ctx.state.YearDbPath = yearDbPath(dataRoot, fiscalYear);
     ctx.state.TemplateDbPath.clear();
-    // Long enough for another program's save to end, short enough not to look frozen.
-    constexpr int LockWaitMs = 2000;
-    if (const datafiles::Problem problem =
-            datafiles::prepare({ctx.state.CommonDbPath, ctx.state.YearDbPath}, LockWaitMs)) {
-        qCritical().noquote() << "database file not usable:" << problem.path;
-        ctx.messages.show(problem.message(), Messages::Icon::Error);
+    if (!filesTrusted(ctx, ctx.state.CommonDbPath, ctx.state.YearDbPath, fiscalYear, NewCommon::Refused))
         return false;
-    }
     QString error;
     QString failedPath;
     if (ctx.db.open(ctx.state.CommonDbPath, ctx.state.YearDbPath, &error, &failedPath)) {
@@ -110,7 +126,7 @@ bool opendatabase(AppContext& ctx, const QString& dataRoot, const QString& fisca
     return reportUnopened(ctx, failedPath, error);
 }
 
-bool openCommonDatabase(AppContext& ctx, const QString& dataRoot)
+bool openCommonDatabase(AppContext& ctx, const QString& dataRoot, NewCommon newCommon)
 {
     if (ctx.db.onServer()) {
         QString error;
@@ -125,6 +141,8 @@ bool openCommonDatabase(AppContext& ctx, const QString& dataRoot)
     ctx.state.CommonDbPath = commonDbPath(dataRoot);
     ctx.state.YearDbPath.clear();
     ctx.state.TemplateDbPath.clear();
+    if (!filesTrusted(ctx, ctx.state.CommonDbPath, QString(), QString(), newCommon))
+        return false;
     QString error;
     if (ctx.db.openCommon(ctx.state.CommonDbPath, &error))
         return true;
