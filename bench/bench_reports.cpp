@@ -5,8 +5,9 @@
 // and the peak memory of the program so far; beside them the floor, the
 // report's main query run bare through SQLite's own C interface on the same
 // file. Build it optimised (-DCMAKE_BUILD_TYPE=RelWithDebInfo) and run
-//   bench_reports [jobs] [work|debtors|chart|cash]
-// one report at a time for a peak memory of that report alone.
+//   bench_reports [jobs] [work|debtors|chart|cash] [nopdf]
+// one report at a time for a peak memory of that report alone; "nopdf"
+// stops each report at its first page.
 #include "accounts/journal.h"
 #include "app/messages.h"
 #include "app/sharedstate.h"
@@ -78,8 +79,9 @@ void generateYear(const QSqlDatabase& db, int jobs)
         const qint64 mandeh = status == QStringLiteral("بدهکار") ? price / (1 + random.bounded(3)) : 0;
         const QString repairDate = repaired ? dateOfDay(qMin(359, received + 2)) : QString();
         const QString deliveryDate = repaired || returned ? dateOfDay(qMin(230, received + 4)) : QString();
+        // A walk-in job's account name is empty, not absent: the work report lists it.
         const QString account = random.bounded(5) == 0 ? QStringLiteral("همکار %1").arg(random.bounded(200))
-                                                       : QString();
+                                                       : QStringLiteral("");
         insert.addBindValue(code);
         insert.addBindValue(pick(kDevices, int(std::size(kDevices)), random));
         insert.addBindValue(pick(kNames, int(std::size(kNames)), random) + QStringLiteral(" %1").arg(
@@ -194,7 +196,8 @@ void finish(const Timing& timing, const report::Document& document, const QElaps
     window->close();
     QElapsedTimer clock;
     clock.start();
-    report::writePdf(document, pdf);
+    if (!pdf.isEmpty())
+        report::writePdf(document, pdf);
     const double pdfMs = clock.nsecsElapsed() / 1e6;
     std::printf("%-8s rows %7d | read+layout %8.0f ms | first page shown %8.0f ms | PDF %8.0f ms"
                 " | peak %5ld MB (preview %5ld MB) | floor %7.1f ms%s\n",
@@ -309,7 +312,8 @@ int main(int argc, char* argv[])
     state.FiscalYear = QStringLiteral("1403");
     state.TodaySolarDate = QStringLiteral("1403/08/18");
     state.ShopName = QStringLiteral("تعمیرگاه");
-    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    const bool withPdf = argc <= 3 || QLatin1String(argv[3]) != QLatin1String("nopdf");
+    const QString pdf = withPdf ? dir.filePath(QStringLiteral("report.pdf")) : QString();
     const auto wanted = [&only](const char* name) { return only.isEmpty() || only == QLatin1String(name); };
     if (wanted("work"))
         benchWork(db.handle(), pdf);
