@@ -84,7 +84,7 @@ void timeCashUp(const QSqlDatabase& db, const QString& from, const QString& to, 
     const qint64 totalMs = clock.elapsed();
     std::printf(
         "%-28s rows %6lld  pages %4lld  read %5lld ms  layout %5lld ms  first page shown after %5lld ms%s\n",
-        what, qlonglong(document.rows.size()), qlonglong(pages.size()), qlonglong(readMs),
+        what, qlonglong(document.rowCount), qlonglong(pages.size()), qlonglong(readMs),
         qlonglong(layoutMs), qlonglong(totalMs), totalMs <= 1000 ? "" : "  ** over one second **");
 }
 

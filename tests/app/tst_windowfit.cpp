@@ -2,6 +2,7 @@
 #include "app/menu/windowplacement.h"
 #include "app/startup/screenfont.h"
 #include "jobrows.h"
+#include "reports/engine/pagedpreview.h"
 #include "reports/engine/reportpreview.h"
 #include "testenv.h"
 
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QPointer>
-#include <QPrintPreviewDialog>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>

@@ -1,4 +1,5 @@
 #include "app/screens.h"
+#include "core/money.h"
 #include "data/sql.h"
 #include "jobrows.h"
 #include "pdftext.h"
@@ -29,6 +30,47 @@ QVariantMap with(QVariantMap columns, const QString& name, const QVariant& value
     return columns;
 }
 
+// The report as it was first built: one sum query per debtor over the whole
+// year, Tablereport itself telling which names already have their row.
+void buildPerDebtor(TestEnv& env)
+{
+    const QVariantMap range{{"p1", 14030101}, {"p2", 14030818}, {"p3", kDebtor}};
+    env.exec("delete from Tablereport");
+    QSqlQuery jobs = env.exec("select * from TableTamirat where dd >= :p1 and dtv <= :p2 and status = :p3"
+                              " order by tamirkar_name, customer",
+                              range);
+    while (jobs.next()) {
+        QString column = "tamirkar_name";
+        QString name = columnText(jobs, column);
+        if (name.isEmpty()) {
+            column = "customer";
+            name = columnText(jobs, column);
+        }
+        if (name.isEmpty() || env.exec("select * from Tablereport where name = :p1", {{"p1", name}}).next())
+            continue;
+        QVariantMap params = range;
+        params.insert("name", name);
+        const qint64 sum = scalar(env.sql(),
+                                  QString("select sum(mandeh) from TableTamirat where trim(%1) = :name"
+                                          " and dd >= :p1 and dtv <= :p2 and status = :p3")
+                                      .arg(column),
+                                  params)
+                               .toLongLong();
+        if (sum != 0)
+            env.exec("insert into Tablereport(name, price, st_price) values (:p1, :p2, :p3)",
+                     {{"p1", name}, {"p2", sum}, {"p3", money::textOrZero(sum)}});
+    }
+}
+
+// Each row as printed: name, sum and the sum's text.
+QStringList printed(const QVector<DebtorsReport::Row>& rows)
+{
+    QStringList lines;
+    for (const auto& row : rows)
+        lines << row.name + '|' + QString::number(row.sum) + '|' + row.sumText;
+    return lines;
+}
+
 Rows rowsOf(const QVector<DebtorsReport::Row>& rows)
 {
     Rows result;
@@ -45,6 +87,7 @@ class TestDebtorsReport : public QObject
 private Q_SLOTS:
     void debtors_data();
     void debtors();
+    void sameRowsAsOneSumPerDebtor();
     void secondRunGivesSameRowsAndKeys();
     void printedPage();
     void progressCountsEveryJob();
@@ -95,6 +138,56 @@ void TestDebtorsReport::debtors()
     DebtorsReport report(env.state, env.sql());
     report.build();
     QCOMPARE(rowsOf(report.rows()), expected);
+}
+
+void TestDebtorsReport::sameRowsAsOneSumPerDebtor()
+{
+    TestEnv env;
+    // Names met as account and walk-in customer or as one of them only, with
+    // spaces or a tab around them or none at all; equal sums that only the
+    // table's order can rank.
+    const QList<QVariant> accounts = {"", "  ", "علی", " علی ", "علی\t", "رضا", "رضا  ", "مریم ب", "نوری",
+                                      " نوری ", "نوری\t", QVariant()};
+    const QList<QVariant> customers = {"", "علی", "  علی", "مریم ب", " مریم  ب ", "رضا", "\tرضا", "سارا",
+                                       "\tسارا", "سارا  ", QVariant()};
+    const QList<qint64> amounts = {1000, 2500, -1000, 0, 1000, -2500, 3000000000, 500};
+    quint32 seed = 27;
+    const auto pick = [&seed](int size) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % quint32(size));
+    };
+    Transaction fixture(env.sql());
+    for (int i = 0; i < 400; ++i) {
+        QVariantMap columns = job(QString(), QString(), amounts.at(pick(amounts.size())));
+        columns.insert("tamirkar_name", accounts.at(pick(accounts.size())));
+        columns.insert("customer", customers.at(pick(customers.size())));
+        // Now and then outside the year, not delivered, or settled (overpaid ones too).
+        switch (pick(12)) {
+        case 0: columns.insert("dd", 14021229); break;
+        case 1: columns.insert("dtv", QVariant()); break;
+        case 2: columns.insert("status", "تسویه شده"); columns.insert("mandeh", -4000); break;
+        case 3: columns.insert("mandeh", QVariant()); break;
+        default: break;
+        }
+        addJob(env, columns);
+    }
+    fixture.commit();
+    buildPerDebtor(env);
+    DebtorsReport report(env.state, env.sql());
+    const QVector<DebtorsReport::Row> expected = report.rows();
+    QVERIFY(expected.size() >= 5);
+    qint64 total = 0;
+    for (const auto& row : expected)
+        total += row.sum;
+
+    report.build();
+    const QVector<DebtorsReport::Row> rows = report.rows();
+    QCOMPARE(printed(rows), printed(expected));
+    qint64 built = 0;
+    for (const auto& row : rows)
+        built += row.sum;
+    QCOMPARE(built, total);
+    QCOMPARE(pdftext::text(report.document(rows)), pdftext::text(report.document(expected)));
 }
 
 void TestDebtorsReport::secondRunGivesSameRowsAndKeys()

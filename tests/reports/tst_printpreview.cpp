@@ -2,6 +2,7 @@
 #include "pdftext.h"
 #include "reports/chart/performancechart.h"
 #include "reports/debtors/debtorsreport.h"
+#include "reports/engine/pagedpreview.h"
 #include "reports/engine/reportpreview.h"
 #include "reports/engine/reportrenderer.h"
 #include "reports/engine/tableexport.h"
@@ -9,13 +10,10 @@
 #include "testenv.h"
 
 #include <QAction>
-#include <QGraphicsItem>
-#include <QGraphicsScene>
-#include <QGraphicsView>
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QSet>
+#include <QSpinBox>
 #include <QProcess>
 #include <QtTest>
 #include <zip.h>
@@ -54,11 +52,11 @@ report::Document paper(TestEnv& env, Paper kind)
     return {};
 }
 
-QPrintPreviewWidget* shownView(QPrintPreviewDialog& dialog)
+report::PagedPreview* shown(report::PagedPreview& window)
 {
-    dialog.show();
+    window.show();
     QCoreApplication::processEvents();
-    return dialog.findChild<QPrintPreviewWidget*>();
+    return &window;
 }
 
 QByteArray zipEntry(const QString& path, const char* name)
@@ -143,25 +141,15 @@ report::Document mixedTexts()
     return document;
 }
 
-// The first page as the preview window draws it, at `dotsPerInch`.
-QImage previewPage(QPrintPreviewDialog& dialog, double dotsPerInch)
+// The page in sight as the preview window draws it, zoomed to `dotsPerInch`.
+QImage previewPage(report::PagedPreview& window, double dotsPerInch)
 {
-    QPrintPreviewWidget* view = shownView(dialog);
-    auto* graphics = view ? view->findChild<QGraphicsView*>() : nullptr;
-    if (!graphics || graphics->scene()->items().isEmpty())
+    shown(window);
+    auto* view = window.findChild<QWidget*>(QStringLiteral("pageView"));
+    if (!view)
         return {};
-    QList<QGraphicsItem*> pages = graphics->scene()->items();
-    std::sort(pages.begin(), pages.end(),
-              [](QGraphicsItem* a, QGraphicsItem* b) { return a->scenePos().y() < b->scenePos().y(); });
-    QPrinter* printer = dialog.printer();
-    const QSizeF paper = printer->pageLayout().fullRectPixels(printer->resolution()).size();
-    const double scale = dotsPerInch / printer->resolution();
-    QImage image((paper * scale).toSize(), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    graphics->scene()->render(&painter, QRectF(image.rect()),
-                              pages.first()->mapRectToScene(QRectF(QPointF(0, 0), paper)));
-    return image;
+    window.setZoomFactor(dotsPerInch / view->logicalDpiX());
+    return view->grab().toImage();
 }
 
 QImage pdfPage(const QString& pdf, double dotsPerInch, const QString& stem)
@@ -223,6 +211,7 @@ private Q_SLOTS:
     void opensAtZoomWithEveryPage_data();
     void opensAtZoomWithEveryPage();
     void freshWindowEachTime();
+    void makesOnlyThePageInSight();
     void printsTheSamePagesAsThePdf();
     void previewShowsTheTextsWhereThePdfHasThem();
     void exportsEachFormat_data();
@@ -250,12 +239,11 @@ void TestPrintPreview::opensAtZoomWithEveryPage()
     report::PrintPreview preview(env.messages,
                                  [](QWidget*, const QString&, const QString&) { return QString(); });
     const auto dialog = preview.open(paper(env, kind), zoom, nullptr);
-    QPrintPreviewWidget* view = shownView(*dialog);
-    QVERIFY(view);
+    report::PagedPreview* view = shown(*dialog);
     // Still the chosen zoom once the window is up: nothing fitted it to the window.
-    QCOMPARE(view->zoomMode(), QPrintPreviewWidget::CustomZoom);
     QCOMPARE(view->zoomFactor(), zoom / 100.0);
     QCOMPARE(view->pageCount(), pages);
+    QCOMPARE(view->currentPage(), 1);
     QCOMPARE(dialog->printer()->pageLayout().orientation(), QPageLayout::Landscape);
     QVERIFY(dialog->isVisible());
 }
@@ -266,12 +254,50 @@ void TestPrintPreview::freshWindowEachTime()
     report::PrintPreview preview(env.messages,
                                  [](QWidget*, const QString&, const QString&) { return QString(); });
     const auto first = preview.open(workTable(40), 100, nullptr);
-    QCOMPARE(shownView(*first)->pageCount(), 3);
+    QCOMPARE(shown(*first)->pageCount(), 3);
     const auto second = preview.open(workTable(1), 100, nullptr);
-    QCOMPARE(shownView(*second)->pageCount(), 1);
+    QCOMPARE(shown(*second)->pageCount(), 1);
     QVERIFY(first->printer() != second->printer());
     // The earlier window keeps its own document.
-    QCOMPARE(first->findChild<QPrintPreviewWidget*>()->pageCount(), 3);
+    QCOMPARE(first->pageCount(), 3);
+}
+
+void TestPrintPreview::makesOnlyThePageInSight()
+{
+    TestEnv env;
+    report::Document document = workTable(20000);
+    QSet<int> made;
+    const auto row = document.row;
+    document.row = [&made, row](int index) {
+        made.insert(index);
+        return row(index);
+    };
+    report::PrintPreview preview(env.messages,
+                                 [](QWidget*, const QString&, const QString&) { return QString(); });
+    const auto dialog = preview.open(document, 100, nullptr);
+    shown(*dialog);
+    // Nineteen rows to an A4 landscape page.
+    QCOMPARE(dialog->pageCount(), 1053);
+    QCOMPARE(made.size(), 19);
+    QVERIFY(made.contains(0) && made.contains(18));
+
+    made.clear();
+    dialog->findChild<QAction*>(QStringLiteral("lastPage"))->trigger();
+    QCOMPARE(dialog->currentPage(), 1053);
+    QCOMPARE(dialog->findChild<QSpinBox*>(QStringLiteral("pageNumber"))->value(), 1053);
+    QCOMPARE(made, (QSet<int>{19988, 19989, 19990, 19991, 19992, 19993, 19994, 19995, 19996, 19997, 19998,
+                              19999}));
+    auto* view = dialog->findChild<QWidget*>(QStringLiteral("pageView"));
+    const QImage last = report::pageImage(document, report::paginate(document).last(), 1053, view->logicalDpiX());
+    QCOMPARE(view->grab().toImage().convertToFormat(QImage::Format_RGB32), last);
+
+    QTest::keyClick(dialog.get(), Qt::Key_PageUp);
+    QCOMPARE(dialog->currentPage(), 1052);
+    dialog->findChild<QAction*>(QStringLiteral("firstPage"))->trigger();
+    dialog->findChild<QAction*>(QStringLiteral("previousPage"))->trigger();
+    QCOMPARE(dialog->currentPage(), 1);
+    dialog->findChild<QAction*>(QStringLiteral("nextPage"))->trigger();
+    QCOMPARE(dialog->currentPage(), 2);
 }
 
 void TestPrintPreview::printsTheSamePagesAsThePdf()
@@ -281,12 +307,12 @@ void TestPrintPreview::printsTheSamePagesAsThePdf()
     report::PrintPreview preview(env.messages,
                                  [](QWidget*, const QString&, const QString&) { return QString(); });
     const auto dialog = preview.open(document, 100, nullptr);
-    QPrintPreviewWidget* view = shownView(*dialog);
+    shown(*dialog);
     // What the print button does once the user has picked a printer: here one writing PDF.
     const QString printed = env.dir.filePath(QStringLiteral("printed.pdf"));
     dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
     dialog->printer()->setOutputFileName(printed);
-    view->print();
+    QVERIFY(dialog->printDocument());
     QCOMPARE(pdftext::filePageCount(printed), 3);
     const QString expected = pdftext::text(document);
     QVERIFY(expected.contains(QStringLiteral("علی40")));

@@ -29,6 +29,14 @@ QVector<QStringList> namedRows(int count)
     return rows;
 }
 
+QStringList textsOf(const report::Band& band)
+{
+    QStringList texts;
+    for (const report::Element& element : band.elements)
+        texts << element.text;
+    return texts;
+}
+
 } // namespace
 
 class TestReportEngine : public QObject
@@ -41,6 +49,8 @@ private Q_SLOTS:
     void rightToLeftColumns();
     void csvUsesPersianSeparator();
     void pngPagesMatchPdfPages();
+    void rowsAreMadeOnlyForTheirPage();
+    void stoppedPdfLeavesNoFile();
 };
 
 void TestReportEngine::pageBreaks_data()
@@ -63,13 +73,21 @@ void TestReportEngine::pageBreaks()
     const QVector<report::Page> laidOut = report::paginate(document);
     QCOMPARE(laidOut.size(), pages);
     const double bottom = 148 - 5;
+    int nextRow = 0;
     for (const report::Page& page : laidOut) {
-        QCOMPARE(page.first().band, &document.header);
-        QCOMPARE(page.first().topMm, 5.0);
-        for (const report::Placement& placement : page)
-            QVERIFY(placement.topMm + placement.band->heightMm <= bottom + 1e-6);
+        const QVector<report::Placement> placed = report::placements(document, page);
+        QCOMPARE(textsOf(placed.first().band), textsOf(document.header));
+        QCOMPARE(placed.first().topMm, 5.0);
+        for (const report::Placement& placement : placed)
+            QVERIFY(placement.topMm + placement.band.heightMm <= bottom + 1e-6);
+        // Every row once, in order, none left out between pages.
+        QCOMPARE(page.firstRow, nextRow);
+        nextRow = page.endRow;
+        QCOMPARE(placed.size(), 1 + page.endRow - page.firstRow + (page.summary ? 1 : 0));
     }
-    QCOMPARE(laidOut.last().last().band, &document.summary);
+    QCOMPARE(nextRow, rows);
+    QVERIFY(laidOut.last().summary);
+    QCOMPARE(textsOf(report::placements(document, laidOut.last()).last().band), textsOf(document.summary));
     QCOMPARE(pdftext::pageCount(document), pages);
 }
 
@@ -130,6 +148,45 @@ void TestReportEngine::pngPagesMatchPdfPages()
     // Something is drawn: the grey heading band lies inside the frame.
     const int y = qRound((5 + 21) / 25.4 * 100);
     QCOMPARE(images.first().pixelColor(qRound(100 / 25.4 * 100), y), QColor(207, 207, 207));
+}
+
+void TestReportEngine::rowsAreMadeOnlyForTheirPage()
+{
+    report::Document document = report::tabularDocument(smallTable(), namedRows(5000));
+    QList<int> made;
+    const auto row = document.row;
+    document.row = [&made, row](int index) {
+        made << index;
+        return row(index);
+    };
+    const QVector<report::Page> pages = report::paginate(document);
+    QCOMPARE(pages.size(), 417); // twelve rows a page
+    QVERIFY(made.isEmpty());
+    const QImage last = report::pageImage(document, pages.last(), int(pages.size()), 50);
+    QCOMPARE(made, (QList<int>{4992, 4993, 4994, 4995, 4996, 4997, 4998, 4999}));
+    QVERIFY(!last.isNull());
+}
+
+void TestReportEngine::stoppedPdfLeavesNoFile()
+{
+    const report::Document document = report::tabularDocument(smallTable(), namedRows(30));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("report.pdf");
+    QList<QPair<int, int>> told;
+    QVERIFY(!report::writePdf(document, pdf, [&told](int done, int total) {
+        told.append({done, total});
+        return done < 2;
+    }));
+    QCOMPARE(told, (QList<QPair<int, int>>{{0, 3}, {1, 3}, {2, 3}}));
+    QVERIFY(!QFile::exists(pdf));
+
+    told.clear();
+    QVERIFY(report::writePdf(document, pdf, [&told](int done, int total) {
+        told.append({done, total});
+        return true;
+    }));
+    QCOMPARE(told.size(), 3);
+    QCOMPARE(pdftext::filePageCount(pdf), 3);
 }
 
 QTEST_MAIN(TestReportEngine)

@@ -325,7 +325,7 @@ void TestWorkReport::printsRowsOfTheLiveSearch()
         QVERIFY2(text.contains(QString::fromUtf8(expected)),
                  qPrintable(QString::fromUtf8(expected) + " missing from:\n" + text));
     QVERIFY2(!text.contains("مریم") && !text.contains("113"), qPrintable(text));
-    QCOMPARE(preview.documents.first().rows.size(), 3);
+    QCOMPARE(preview.documents.first().rowCount, 3);
     QCOMPARE(preview.documents.first().page.sizeMm(), QSizeF(297, 210));
 }
 

@@ -165,7 +165,7 @@ report::Document document(const CashUp& cashUp, const QString& shopName)
                        {4, report::totalText(cashUp.totals.fromWallet)},
                        {5, report::totalText(cashUp.totals.givenBack)}};
     }
-    report::Document document = report::tabularDocument(layout, rows);
+    report::Document document = report::tabularDocument(layout, std::move(rows));
     double width = 0;
     for (const auto& column : layout.columns)
         width += column.widthMm;

@@ -110,6 +110,6 @@ report::Document PerformanceChart::document(const QVector<Bar>& bars, int period
     report::Band chart;
     chart.heightMm = 153;
     chart.picture({(width - 287) / 2, 0, 287, 153}, BarChartPicture(drawn));
-    document.rows << chart;
+    document.setOnlyRow(chart);
     return document;
 }

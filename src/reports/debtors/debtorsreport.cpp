@@ -6,9 +6,25 @@
 #include "reports/engine/tabularlayout.h"
 #include "reports/reportkeys.h"
 
+#include <QSet>
+#include <QSqlError>
+
 namespace {
 
 const QString kDebtor = QStringLiteral("بدهکار");
+
+// A debtor's jobs are those whose name equals it once the database's trim()
+// has taken the spaces, and only the spaces, off both ends.
+QString spaceTrimmed(const QString& name)
+{
+    qsizetype from = 0;
+    qsizetype to = name.size();
+    while (from < to && name.at(from) == QLatin1Char(' '))
+        ++from;
+    while (to > from && name.at(to - 1) == QLatin1Char(' '))
+        --to;
+    return name.mid(from, to - from);
+}
 
 } // namespace
 
@@ -18,53 +34,56 @@ void DebtorsReport::build(const Progress& progress)
     m_state.ReportToKey = dateKeyText(m_state.TodaySolarDate);
     Transaction transaction(m_db);
     runSql(m_db, QStringLiteral("delete from Tablereport"));
-    QSqlQuery jobs = runSql(
-        m_db,
-        QStringLiteral("select * from TableTamirat where dd >= :p1 and dtv <= :p2 and status = :p3"
-                       " order by tamirkar_name, customer"),
-        {{"p1", keyValue(m_state.ReportFromKey)}, {"p2", keyValue(m_state.ReportToKey)}, {"p3", kDebtor}});
-    QVector<QPair<QString, QString>> debtors; // column that names the debtor, name
+    QSqlQuery jobs = runSql(m_db,
+                            QStringLiteral("select tamirkar_name, customer, mandeh from TableTamirat"
+                                           " where dd >= :p1 and dtv <= :p2 and status = :p3"
+                                           " order by tamirkar_name, customer"),
+                            {{"p1", keyValue(m_state.ReportFromKey)},
+                             {"p2", keyValue(m_state.ReportToKey)},
+                             {"p3", kDebtor}});
+    // One pass: every job adds its amount to the sums of both its names and
+    // names its debtor; the rows then come out in the order the jobs do.
+    QHash<QString, qint64> accountSums;
+    QHash<QString, qint64> customerSums;
+    QVector<Debtor> debtors;
     while (jobs.next()) {
-        const QString account = columnText(jobs, QStringLiteral("tamirkar_name"));
-        const QString customer = columnText(jobs, QStringLiteral("customer"));
-        if (!account.isEmpty())
-            debtors.append({QStringLiteral("tamirkar_name"), account});
-        else if (!customer.isEmpty())
-            debtors.append({QStringLiteral("customer"), customer});
+        const QVariant account = jobs.value(0);
+        const QVariant customer = jobs.value(1);
+        const qint64 mandeh = jobs.value(2).toLongLong();
+        if (!account.isNull())
+            accountSums[spaceTrimmed(account.toString())] += mandeh;
+        if (!customer.isNull())
+            customerSums[spaceTrimmed(customer.toString())] += mandeh;
+        const QString accountName = account.toString().trimmed();
+        const QString customerName = customer.toString().trimmed();
+        if (!accountName.isEmpty())
+            debtors.append({&accountSums, accountName});
         else
-            debtors.append(QPair<QString, QString>());
+            debtors.append({&customerSums, customerName});
     }
+    // Prepared once: a busy year has thousands of debtors.
+    QSqlQuery insert(m_db);
+    if (!insert.prepare(QStringLiteral("insert into Tablereport(name, price, st_price) values (:p1, :p2, :p3)")))
+        throw DbError(insert.lastError().text());
+    QSet<QString> written;
     for (int i = 0; i < debtors.size(); ++i) {
         if (progress)
             progress(i + 1, int(debtors.size()));
-        const auto& [column, name] = debtors.at(i);
-        if (name.isEmpty())
-            continue;
+        const Debtor& debtor = debtors.at(i);
         // One row per name: an account customer and a walk-in customer of the same name share it.
-        if (runSql(m_db, QStringLiteral("select * from Tablereport where name = :p1"), {{"p1", name}}).next())
+        if (debtor.name.isEmpty() || written.contains(debtor.name))
             continue;
-        const qint64 sum = debtorSum(column, name);
+        const qint64 sum = debtor.sums->value(debtor.name);
         if (sum == 0)
             continue;
-        runSql(m_db, QStringLiteral("insert into Tablereport(name, price, st_price) values (:p1, :p2, :p3)"),
-               {{"p1", name}, {"p2", sum}, {"p3", money::textOrZero(sum)}});
+        written.insert(debtor.name);
+        insert.bindValue(QStringLiteral(":p1"), debtor.name);
+        insert.bindValue(QStringLiteral(":p2"), sum);
+        insert.bindValue(QStringLiteral(":p3"), money::textOrZero(sum));
+        if (!insert.exec())
+            throw DbError(insert.lastError().text(), insert.lastError().nativeErrorCode());
     }
     transaction.commit();
-}
-
-qint64 DebtorsReport::debtorSum(const QString& column, const QString& name) const
-{
-    // `column` is one of two fixed names chosen above, never user text.
-    const QString sql =
-        QStringLiteral("select sum(mandeh) from TableTamirat where trim(%1) = :p1 and dd >= :p2"
-                       " and dtv <= :p3 and status = :p4")
-            .arg(column);
-    return scalar(m_db, sql,
-                  {{"p1", name},
-                   {"p2", keyValue(m_state.ReportFromKey)},
-                   {"p3", keyValue(m_state.ReportToKey)},
-                   {"p4", kDebtor}})
-        .toLongLong();
 }
 
 QVector<DebtorsReport::Row> DebtorsReport::rows() const
@@ -94,5 +113,5 @@ report::Document DebtorsReport::document(const QVector<Row>& rows) const
         total += row.sum;
     }
     layout.sums.insert(2, report::totalText(total));
-    return report::tabularDocument(layout, cells);
+    return report::tabularDocument(layout, std::move(cells));
 }

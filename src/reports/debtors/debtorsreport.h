@@ -2,6 +2,7 @@
 
 #include "reports/engine/reportlayout.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QVector>
 #include <functional>
@@ -31,7 +32,12 @@ public:
     report::Document document(const QVector<Row>& rows) const;
 
 private:
-    qint64 debtorSum(const QString& column, const QString& name) const;
+    struct Debtor
+    {
+        // The sums by name of the column that names this debtor.
+        const QHash<QString, qint64>* sums = nullptr;
+        QString name;
+    };
 
     SharedState& m_state;
     QSqlDatabase m_db;

@@ -12,8 +12,18 @@ constexpr double kPictureDotsPerInch = 200;
 ExportFormat picture(const QString& kind)
 {
     return {QStringLiteral("export") + kind, QStringLiteral("تصویر ") + kind, kind.toLower(),
-            [kind](const Document& document, const QString& path) {
-                return writeImagePages(document, path, kind.toLatin1(), kPictureDotsPerInch);
+            [kind](const Document& document, const QString& path, const PageProgress& progress) {
+                return writeImagePages(document, path, kind.toLatin1(), kPictureDotsPerInch, progress);
+            }};
+}
+
+// A file of the table, written in one go.
+ExportFormat tableFile(const QString& name, const QString& caption, const QString& suffix,
+                       bool (*write)(const Document&, const QString&))
+{
+    return {name, caption, suffix,
+            [write](const Document& document, const QString& path, const PageProgress&) {
+                return write(document, path);
             }};
 }
 
@@ -27,14 +37,10 @@ QVector<ExportFormat> exportFormats(const Document& document)
         formats << picture(QLatin1String(kind));
     if (document.table.headings.isEmpty())
         return formats;
-    formats << ExportFormat{QStringLiteral("exportText"), QStringLiteral("متن ساده"), QStringLiteral("txt"),
-                            writeText}
-            << ExportFormat{QStringLiteral("exportCSV"), QStringLiteral("CSV"), QStringLiteral("csv"),
-                            writeCsv}
-            << ExportFormat{QStringLiteral("exportExcel"), QStringLiteral("Excel"), QStringLiteral("xlsx"),
-                            writeXlsx}
-            << ExportFormat{QStringLiteral("exportWord"), QStringLiteral("Word"), QStringLiteral("docx"),
-                            writeDocx};
+    formats << tableFile(QStringLiteral("exportText"), QStringLiteral("متن ساده"), QStringLiteral("txt"), writeText)
+            << tableFile(QStringLiteral("exportCSV"), QStringLiteral("CSV"), QStringLiteral("csv"), writeCsv)
+            << tableFile(QStringLiteral("exportExcel"), QStringLiteral("Excel"), QStringLiteral("xlsx"), writeXlsx)
+            << tableFile(QStringLiteral("exportWord"), QStringLiteral("Word"), QStringLiteral("docx"), writeDocx);
     return formats;
 }
 

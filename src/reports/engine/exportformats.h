@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/engine/reportlayout.h"
+#include "reports/engine/reportrenderer.h"
 
 #include <functional>
 
@@ -12,7 +13,8 @@ struct ExportFormat
     QString name;    // object name of its action in the preview
     QString caption; // as the user reads it in the preview's menu
     QString suffix;  // added to a chosen file name that has none
-    std::function<bool(const Document&, const QString&)> write;
+    // Formats written page by page tell `progress` and stop when it says so.
+    std::function<bool(const Document&, const QString& path, const PageProgress& progress)> write;
 };
 
 // PDF and page pictures for every document; the table's files only for tabular reports.

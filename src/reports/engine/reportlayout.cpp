@@ -51,29 +51,66 @@ Band& Band::picture(const QRectF& mm, std::function<void(QPainter&, const QRectF
     return *this;
 }
 
+void Document::setOnlyRow(const Band& band)
+{
+    rowCount = 1;
+    rowHeightMm = band.heightMm;
+    row = [band](int) { return band; };
+}
+
+namespace {
+
+constexpr double kSlackMm = 1e-6;
+
+double rowsTopMm(const Document& document)
+{
+    return document.page.marginsMm.top() + document.header.heightMm;
+}
+
+double bottomMm(const Document& document)
+{
+    return document.page.sizeMm().height() - document.page.marginsMm.bottom();
+}
+
+} // namespace
+
 QVector<Page> paginate(const Document& document)
 {
-    const double top = document.page.marginsMm.top();
-    const double bottom = document.page.sizeMm().height() - document.page.marginsMm.bottom();
+    const double room = bottomMm(document) - rowsTopMm(document);
+    // A band taller than a whole page still goes on a page of its own rather than looping.
+    const int perPage = document.rowHeightMm > 0
+                            ? qMax(1, int((room + kSlackMm) / document.rowHeightMm))
+                            : qMax(1, document.rowCount);
     QVector<Page> pages;
-    double y = 0;
-    const auto startPage = [&] {
-        pages.append(Page{{&document.header, top}});
-        y = top + document.header.heightMm;
-    };
-    const auto place = [&](const Band& band) {
-        // A band taller than a whole page still goes on a page of its own rather than looping.
-        if (y + band.heightMm > bottom + 1e-6 && y > top + document.header.heightMm + 1e-6)
-            startPage();
-        pages.last().append({&band, y});
-        y += band.heightMm;
-    };
-    startPage();
-    for (const Band& band : document.rows)
-        place(band);
-    if (document.summary.heightMm > 0)
-        place(document.summary);
+    pages.reserve(document.rowCount / perPage + 2);
+    for (int first = 0; first < document.rowCount; first += perPage)
+        pages.append({first, qMin(document.rowCount, first + perPage), false});
+    if (pages.isEmpty())
+        pages.append(Page());
+    if (document.summary.heightMm > 0) {
+        const Page& last = pages.last();
+        const double used = (last.endRow - last.firstRow) * document.rowHeightMm;
+        if (last.endRow == last.firstRow || used + document.summary.heightMm <= room + kSlackMm)
+            pages.last().summary = true;
+        else
+            pages.append({document.rowCount, document.rowCount, true});
+    }
     return pages;
+}
+
+QVector<Placement> placements(const Document& document, const Page& page)
+{
+    QVector<Placement> placed;
+    placed.reserve(page.endRow - page.firstRow + 2);
+    placed.append({document.header, document.page.marginsMm.top()});
+    double y = rowsTopMm(document);
+    for (int row = page.firstRow; row < page.endRow; ++row) {
+        placed.append({document.row(row), y});
+        y += document.rowHeightMm;
+    }
+    if (page.summary)
+        placed.append({document.summary, y});
+    return placed;
 }
 
 } // namespace report

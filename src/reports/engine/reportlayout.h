@@ -71,22 +71,39 @@ struct Document
 {
     PageSetup page;
     Band header;
-    QVector<Band> rows;
+    // The data bands, each `rowHeightMm` high, made by `row` only when their
+    // page is painted: a report of many thousand rows keeps them as text.
+    int rowCount = 0;
+    double rowHeightMm = 0;
+    std::function<Band(int index)> row;
     Band summary;
     Table table;
+
+    // A document with one fixed data band, e.g. a chart below the header.
+    void setOnlyRow(const Band& band);
 };
 
-// Where each band landed: the page it is on and its top in millimetres from
-// the top of the page.
+// The data bands [firstRow, endRow) of one page, then the summary when it
+// ends the document on this page. The header starts every page.
+struct Page
+{
+    int firstRow = 0;
+    int endRow = 0;
+    bool summary = false;
+};
+
+// Breaks the document into pages: a data band or the summary that would
+// cross the bottom margin starts a new page. Counts, without making a band.
+QVector<Page> paginate(const Document& document);
+
+// A band made for a page and its top in millimetres from the top of the page.
 struct Placement
 {
-    const Band* band = nullptr;
+    Band band;
     double topMm = 0;
 };
-using Page = QVector<Placement>;
 
-// Breaks the document into pages: the header starts each page, a data band
-// or the summary that would cross the bottom margin starts a new page.
-QVector<Page> paginate(const Document& document);
+// The bands of one page, the header first, as they are painted.
+QVector<Placement> placements(const Document& document, const Page& page);
 
 } // namespace report

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "reports/engine/pagedpreview.h"
 #include "reports/engine/reportlayout.h"
 
 #include <functional>
 #include <memory>
 
-class QPrintPreviewDialog;
 class QWidget;
 class Messages;
 
@@ -25,7 +25,7 @@ public:
 using SavePathChooser =
     std::function<QString(QWidget* parent, const QString& caption, const QString& filter)>;
 
-// The print preview window: print and page setup from its toolbar, plus an
+// The print preview window: paging and printing from its toolbar, plus an
 // export menu with the document's file formats.
 class PrintPreview final : public Preview
 {
@@ -36,8 +36,7 @@ public:
 
     // The window that show() runs modally, built afresh with its own copy of
     // the document and its own printer, not yet shown.
-    std::unique_ptr<QPrintPreviewDialog> open(const Document& document, int zoomPercent,
-                                              QWidget* parent) const;
+    std::unique_ptr<PagedPreview> open(const Document& document, int zoomPercent, QWidget* parent) const;
 
 private:
     Messages& m_messages;

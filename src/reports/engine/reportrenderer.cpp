@@ -5,9 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QImageWriter>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -25,10 +23,9 @@ QRectF toDevice(const QRectF& mm, double leftMm, double topMm, double dotsPerMm)
                   mm.height() * dotsPerMm);
 }
 
-// Laid out once here, so that every device shows the same shapes, order and
-// spaces. A picture (the print preview records its pages as pictures) keeps
-// text as strings and would lay each run out again on its own when replayed,
-// losing the direction of the whole line: it is given the placed glyphs.
+// Laid out once here, as a whole right-to-left line, so that every device
+// shows the same shapes, order and spaces. Text stays text in a PDF, so that
+// it can be searched and copied.
 void paintText(QPainter& painter, const Element& element, const QRectF& box, double dotsPerMm, int pageNumber)
 {
     QString content = element.text;
@@ -62,14 +59,7 @@ void paintText(QPainter& painter, const Element& element, const QRectF& box, dou
         top += box.height() - height;
     painter.save();
     painter.setClipRect(box);
-    const QPointF origin(box.left(), top);
-    if (painter.paintEngine()->type() == QPaintEngine::Picture) {
-        for (const QGlyphRun& run : layout.glyphRuns())
-            painter.drawGlyphRun(origin, run);
-    } else {
-        // Text stays text in a PDF, so that it can be searched and copied.
-        layout.draw(&painter, origin);
-    }
+    layout.draw(&painter, QPointF(box.left(), top));
     painter.restore();
 }
 
@@ -100,8 +90,9 @@ void paintElement(QPainter& painter, const Element& element, double leftMm, doub
     }
 }
 
-// False when the device cannot be painted on, e.g. a file that cannot be created.
-bool paintAll(QPagedPaintDevice& device, const Document& document)
+// False when the device cannot be painted on, e.g. a file that cannot be
+// created, or when `progress` stopped it. Pages are made and painted one at a time.
+bool paintAll(QPagedPaintDevice& device, const Document& document, const PageProgress& progress)
 {
     QPainter painter;
     if (!painter.begin(&device))
@@ -109,6 +100,10 @@ bool paintAll(QPagedPaintDevice& device, const Document& document)
     const double dotsPerMm = device.width() / document.page.sizeMm().width();
     const QVector<Page> pages = paginate(document);
     for (int i = 0; i < pages.size(); ++i) {
+        if (progress && !progress(i, int(pages.size()))) {
+            painter.end();
+            return false;
+        }
         if (i > 0)
             device.newPage();
         paintPage(painter, document, pages.at(i), i + 1, dotsPerMm);
@@ -129,66 +124,78 @@ void paintPage(QPainter& painter, const Document& document, const Page& page, in
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Qt::black, qMax(1.0, 0.2 * dotsPerMm)));
     const double left = document.page.marginsMm.left();
-    for (const Placement& placement : page) {
-        for (const Element& element : placement.band->elements)
+    for (const Placement& placement : placements(document, page)) {
+        for (const Element& element : placement.band.elements)
             paintElement(painter, element, left, placement.topMm, dotsPerMm, pageNumber);
     }
 }
 
-void print(const Document& document, QPrinter* printer)
+bool print(const Document& document, QPrinter* printer, const PageProgress& progress)
 {
     printer->setFullPage(true);
     printer->setPageLayout(pageLayout(document.page));
-    paintAll(*printer, document);
+    return paintAll(*printer, document, progress);
 }
 
-bool writePdf(const Document& document, const QString& path)
+bool writePdf(const Document& document, const QString& path, const PageProgress& progress)
 {
-    QPdfWriter writer(path);
-    writer.setResolution(600);
-    writer.setCreator(QStringLiteral("Nurvex"));
-    if (!writer.setPageLayout(pageLayout(document.page)))
-        return false;
-    return paintAll(writer, document) && QFile::exists(path);
+    bool written = false;
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(600);
+        writer.setCreator(QStringLiteral("Nurvex"));
+        written = writer.setPageLayout(pageLayout(document.page)) && paintAll(writer, document, progress) &&
+                  QFile::exists(path);
+    }
+    // A stopped or failed export leaves no half-written file behind.
+    if (!written)
+        QFile::remove(path);
+    return written;
+}
+
+QImage pageImage(const Document& document, const Page& page, int pageNumber, double dotsPerInch)
+{
+    const double dotsPerMm = dotsPerInch / 25.4;
+    const QSizeF sizeMm = document.page.sizeMm();
+    QImage image(QSize(qRound(sizeMm.width() * dotsPerMm), qRound(sizeMm.height() * dotsPerMm)),
+                 QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dotsPerMm * 1000));
+    image.setDotsPerMeterY(qRound(dotsPerMm * 1000));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintPage(painter, document, page, pageNumber, dotsPerMm);
+    painter.end();
+    return image;
 }
 
 QList<QImage> pageImages(const Document& document, double dotsPerInch)
 {
-    const double dotsPerMm = dotsPerInch / 25.4;
-    const QSizeF sizeMm = document.page.sizeMm();
-    const QSize pixels(qRound(sizeMm.width() * dotsPerMm), qRound(sizeMm.height() * dotsPerMm));
     QList<QImage> images;
     const QVector<Page> pages = paginate(document);
-    for (int i = 0; i < pages.size(); ++i) {
-        QImage image(pixels, QImage::Format_RGB32);
-        image.setDotsPerMeterX(qRound(dotsPerMm * 1000));
-        image.setDotsPerMeterY(qRound(dotsPerMm * 1000));
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        paintPage(painter, document, pages.at(i), i + 1, dotsPerMm);
-        painter.end();
-        images << image;
-    }
+    for (int i = 0; i < pages.size(); ++i)
+        images << pageImage(document, pages.at(i), i + 1, dotsPerInch);
     return images;
 }
 
 bool writeImagePages(const Document& document, const QString& path, const QByteArray& format,
-                     double dotsPerInch)
+                     double dotsPerInch, const PageProgress& progress)
 {
-    const QList<QImage> images = pageImages(document, dotsPerInch);
+    const QVector<Page> pages = paginate(document);
     const QFileInfo chosen(path);
     const QString stem = chosen.path() + QLatin1Char('/') + chosen.completeBaseName();
     const QString suffix = chosen.suffix().isEmpty() ? QString() : QLatin1Char('.') + chosen.suffix();
-    for (int i = 0; i < images.size(); ++i) {
+    for (int i = 0; i < pages.size(); ++i) {
+        if (progress && !progress(i, int(pages.size())))
+            return false;
         // One picture per page: the first keeps the chosen name when there is only one.
-        const QString pagePath = images.size() == 1 ? path : stem + QStringLiteral("-%1").arg(i + 1) + suffix;
+        const QString pagePath = pages.size() == 1 ? path : stem + QStringLiteral("-%1").arg(i + 1) + suffix;
         QImageWriter writer(pagePath, format);
         // Sharp text in a photo format; the lossless ones keep their own compression, TIFF packed.
         if (format == "JPEG")
             writer.setQuality(90);
         if (format == "TIFF")
             writer.setCompression(1);
-        if (!writer.write(images.at(i)))
+        if (!writer.write(pageImage(document, pages.at(i), i + 1, dotsPerInch)))
             return false;
     }
     return true;

@@ -53,14 +53,13 @@ Band headerBand(const TabularLayout& layout, const QVector<double>& lefts, doubl
     return band;
 }
 
-Band rowBand(const TabularLayout& layout, const QVector<double>& lefts, double frameRight, int number,
-             const QStringList& cells)
+// `cells` start with the running row number.
+Band rowBand(const TabularLayout& layout, const QVector<double>& lefts, double frameRight, const QStringList& cells)
 {
     Band band;
     band.heightMm = kRowMm;
     for (int i = 0; i < layout.columns.size(); ++i) {
-        const QString content = i == 0 ? QString::number(number) : cells.value(i - 1);
-        band.text({lefts.at(i), 0, layout.columns.at(i).widthMm, kRowMm}, content,
+        band.text({lefts.at(i), 0, layout.columns.at(i).widthMm, kRowMm}, cells.value(i),
                   layout.columns.at(i).rowPoints, Qt::AlignCenter);
     }
     columnLines(band, lefts, frameRight, 0, kRowMm);
@@ -83,7 +82,7 @@ Band summaryBand(const TabularLayout& layout, const QVector<double>& lefts, doub
 
 } // namespace
 
-Document tabularDocument(const TabularLayout& layout, const QVector<QStringList>& rows)
+Document tabularDocument(const TabularLayout& layout, QVector<QStringList> rows)
 {
     Document document;
     document.page = layout.page;
@@ -93,10 +92,15 @@ Document tabularDocument(const TabularLayout& layout, const QVector<QStringList>
     const double width =
         layout.page.sizeMm().width() - layout.page.marginsMm.left() - layout.page.marginsMm.right();
     document.header = headerBand(layout, lefts, frameRight, width);
-    for (int i = 0; i < rows.size(); ++i) {
-        document.rows << rowBand(layout, lefts, frameRight, i + 1, rows.at(i));
-        document.table.rows << (QStringList{QString::number(i + 1)} + rows.at(i));
-    }
+    for (int i = 0; i < rows.size(); ++i)
+        rows[i].prepend(QString::number(i + 1));
+    document.table.rows = rows;
+    document.rowCount = int(rows.size());
+    document.rowHeightMm = kRowMm;
+    // Shares the table's rows rather than copying them.
+    document.row = [layout, lefts, frameRight, rows](int index) {
+        return rowBand(layout, lefts, frameRight, rows.at(index));
+    };
     document.summary = summaryBand(layout, lefts, frameRight);
     for (const auto& column : layout.columns)
         document.table.headings << column.heading;

@@ -29,7 +29,7 @@ struct TabularLayout
 };
 
 // `rows` hold every column but the row number.
-Document tabularDocument(const TabularLayout& layout, const QVector<QStringList>& rows);
+Document tabularDocument(const TabularLayout& layout, QVector<QStringList> rows);
 
 // "12,500 تومان"; the total of no rows prints as "0 تومان".
 QString totalText(qint64 sum);

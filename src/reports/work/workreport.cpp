@@ -88,24 +88,28 @@ report::Document document(const QSqlQueryModel& model, const Period& period)
     layout.title = QStringLiteral("گزارش کارکرد");
     layout.periodLine = periodLine(period);
 
-    const QSqlRecord columns = model.record();
-    const auto cell = [&](int row, const char* name) {
-        return model.index(row, columns.indexOf(QLatin1String(name))).data(Qt::EditRole);
-    };
-    const auto text = [&](int row, const char* name) { return cell(row, name).toString().trimmed(); };
+    // Each row read once, its columns found once for all rows.
+    const QSqlRecord record = model.record();
+    const auto column = [&record](const char* name) { return record.indexOf(QLatin1String(name)); };
+    const int code = column("code"), account = column("tamirkar_name"), customer = column("customer"),
+              received = column("date_daryaft"), repaired = column("date_tamir"), delivered = column("date_tahvil"),
+              returned = column("date_bargasht"), price = column("price"), priceText = column("st_price"),
+              mandeh = column("mandeh"), mandehText = column("st_mandeh");
     QVector<QStringList> rows;
+    rows.reserve(model.rowCount());
     qint64 priceSum = 0;
     qint64 mandehSum = 0;
     for (int r = 0; r < model.rowCount(); ++r) {
-        rows.append({text(r, "code"), text(r, "tamirkar_name") + QLatin1Char(' ') + text(r, "customer"),
-                     text(r, "date_daryaft"), text(r, "date_tamir"), text(r, "date_tahvil"),
-                     text(r, "date_bargasht"), text(r, "st_price"), text(r, "st_mandeh")});
-        priceSum += cell(r, "price").toLongLong();
-        mandehSum += cell(r, "mandeh").toLongLong();
+        const auto cell = [&model, r](int c) { return model.index(r, c).data(Qt::EditRole); };
+        const auto text = [&cell](int c) { return cell(c).toString().trimmed(); };
+        rows.append({text(code), text(account) + QLatin1Char(' ') + text(customer), text(received),
+                     text(repaired), text(delivered), text(returned), text(priceText), text(mandehText)});
+        priceSum += cell(price).toLongLong();
+        mandehSum += cell(mandeh).toLongLong();
     }
     layout.sums.insert(7, report::totalText(priceSum));
     layout.sums.insert(8, report::totalText(mandehSum));
-    return report::tabularDocument(layout, rows);
+    return report::tabularDocument(layout, std::move(rows));
 }
 
 } // namespace workreport
