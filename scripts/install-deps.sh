@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, everything the program needs to build, run and be tested.
+# Installs, from Debian's packages, everything the program needs to build, run and be tested,
+# and the further packages named as arguments (the package checkers of scripts/package.sh).
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
@@ -10,6 +11,7 @@ packages=(
   fonts-noto-core qt6-translations-l10n
   xvfb xauth poppler-utils
   locales dpkg-dev file
+  "$@"
 )
 missing=()
 for p in "${packages[@]}"; do
