@@ -29,5 +29,7 @@ dpkg-deb -x "$deb" "$tree"
 desktop-file-validate "$tree"/usr/share/applications/nurvex.desktop
 # The web page and its screenshot are published with the release; the check needs no network.
 appstreamcli validate --no-net --explain "$tree"/usr/share/metainfo/*.metainfo.xml
+# The metadata, the menu entry and the icon as one installed whole.
+appstreamcli validate-tree --no-net "$tree"
 
 echo "$deb: checked by lintian, desktop-file-validate and appstreamcli"
