@@ -7,9 +7,9 @@ packages=(
   qt6-base-dev qt6-base-private-dev qt6-charts-dev qt6-serialport-dev qt6-svg-dev libqt6sql6-sqlite qt6-qpa-plugins
   libqt6sql6-psql postgresql
   qt6-image-formats-plugins
-  libssl-dev libsqlite3-dev zlib1g-dev libzip-dev libx11-dev libgl-dev libqt6opengl6-dev libxkbcommon-dev
+  libssl-dev libsqlite3-dev zlib1g-dev libzip-dev libzint-dev libx11-dev libgl-dev libqt6opengl6-dev libxkbcommon-dev
   fonts-noto-core qt6-translations-l10n
-  xvfb xauth poppler-utils
+  xvfb xauth poppler-utils zbar-tools
   locales dpkg-dev file
   "$@"
 )

@@ -33,7 +33,7 @@ public:
     {
         ownPrinter.setFullPage(true);
         ownPrinter.setPageOrientation(document.page.orientation);
-        ownPrinter.setPageSize(QPageSize(document.page.size));
+        ownPrinter.setPageSize(document.page.size);
         connect(this, &QPrintPreviewDialog::paintRequested, this,
                 [this](QPrinter* target) { print(m_document, target); });
     }
