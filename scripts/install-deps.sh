@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, everything the program needs to build, run and be tested.
+# Installs, from Debian's packages, everything the program needs to build, run and be tested,
+# and the further packages named as arguments (the package checkers of scripts/package.sh).
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-private-dev qt6-charts-dev qt6-serialport-dev qt6-svg-dev libqt6sql6-sqlite qt6-qpa-plugins
   libqt6sql6-psql postgresql
   qt6-image-formats-plugins
-  libssl-dev libsqlite3-dev zlib1g-dev libzip-dev libx11-dev libgl-dev libqt6opengl6-dev libxkbcommon-dev
+  libssl-dev libsqlite3-dev zlib1g-dev libzip-dev libzint-dev libx11-dev libgl-dev libqt6opengl6-dev libxkbcommon-dev
   fonts-noto-core qt6-translations-l10n
-  xvfb xauth poppler-utils
+  xvfb xauth poppler-utils zbar-tools
   locales dpkg-dev file
+  "$@"
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #include "app/login/formlogin.h"
 #include "app/login/loginmessages.h"
 #include "app/menu/mainmenu.h"
+#include "app/programversion.h"
 #include "core/bidi.h"
 #include "data/passwordverifier.h"
 #include "enginedetails.h"
@@ -69,8 +70,9 @@ void TestFormLogin::controlsAndCaptions()
 {
     LoginFixture f;
     QCOMPARE(f.form.objectName(), QStringLiteral("FormLogin"));
-    QCOMPARE(f.form.windowTitle(), QStringLiteral("نرم افزار مدیریت تعمیرات نسخه برنامه : 1403.08.18"));
-    QCOMPARE(f.env.state.ProgramVersion, QStringLiteral("1403.08.18"));
+    QCOMPARE(f.form.windowTitle(),
+             QStringLiteral("نرم افزار مدیریت تعمیرات نسخه برنامه : ") + QLatin1String(program::kVersion));
+    QCOMPARE(f.env.state.ProgramVersion, QLatin1String(program::kVersion));
     QCOMPARE(f.form.layoutDirection(), Qt::RightToLeft);
     // The whole bold title beside the title bar's icon and three buttons of about 24 px.
     QFont bold = f.form.font();

@@ -1,4 +1,5 @@
 #include "app/screens.h"
+#include "barcodereader.h"
 #include "data/sql.h"
 #include "jobrows.h"
 #include "jobs/receipt/intaketicket.h"
@@ -81,6 +82,8 @@ private Q_SLOTS:
     void ticketFields_data();
     void ticketFields();
     void ticketOnSmallPaper();
+    void scannerReadsThePaper_data();
+    void scannerReadsThePaper();
 };
 
 void TestReceipt::printedFields_data()
@@ -284,7 +287,8 @@ void TestReceipt::ticketOnSmallPaper()
     QVERIFY2(at.contains("57") && at.contains("مشتری:علی"), qPrintable(QStringList(at.keys()).join(' ')));
     // The code is read across the counter: far taller than the lines around it, in the middle.
     QVERIFY(at["57"].height() > 2.5 * at["مشتری:علی"].height());
-    QVERIFY2(qAbs(at["57"].center().x() - 105 / 2.0) < 1.5, "code centred");
+    // The code in the middle of the right half, its barcode on the left (when the job's year is known).
+    QVERIFY2(qAbs(at["57"].center().x() - (4 + 97 * 3 / 4.0)) < 1.5, "code centred on the right half");
     QVERIFY(at["57"].top() > at["رسید"].bottom());
     QVERIFY(at["57"].bottom() < at["مشتری:علی"].top());
     // Signatures side by side under the fault, the customer's on the right; the address last.
@@ -293,6 +297,27 @@ void TestReceipt::ticketOnSmallPaper()
     QVERIFY(at["مشتری"].top() > at["شکسته"].bottom() + 10);
     QVERIFY(at["آزادی"].top() > at["مشتری"].bottom() + 8);
     QVERIFY(at["آزادی"].bottom() < 148 - 3);
+}
+
+void TestReceipt::scannerReadsThePaper_data()
+{
+    QTest::addColumn<bool>("ticket");
+    QTest::newRow("receipt") << false;
+    QTest::newRow("intake ticket") << true;
+}
+
+// Both papers carry the job's barcode: its year and its code.
+void TestReceipt::scannerReadsThePaper()
+{
+    QFETCH(bool, ticket);
+    const Show show = ticket ? receipt::showIntakeTicket : receipt::showReceipt;
+    TestEnv env;
+    env.state.FiscalYear = "1405";
+    RecordingPreview preview;
+    previewFor(env, repairedJob(), show, preview);
+    QCOMPARE(preview.documents.size(), 1);
+    QCOMPARE(barcodereader::decode(preview.documents.first(), 300), QStringList{"1405-57"});
+    QVERIFY(pdftext::text(preview.documents.first()).contains("1405-57"));
 }
 
 QTEST_MAIN(TestReceipt)

@@ -7,6 +7,7 @@
 #include "app/input/passwordmask.h"
 #include "app/login/dataplace.h"
 #include "app/menu/mainmenu.h"
+#include "app/programversion.h"
 #include "core/clock.h"
 #include "core/digits.h"
 #include "core/solardate.h"
@@ -53,7 +54,7 @@ FormLogin::FormLogin(AppContext& ctx, const QString& dataRoot, QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint),
       m_ctx(ctx), m_service(ctx, dataRoot), m_endProgram([](int code) { QCoreApplication::exit(code); })
 {
-    m_ctx.state.ProgramVersion = QLatin1String(kProgramVersion);
+    m_ctx.state.ProgramVersion = QLatin1String(program::kVersion);
     build();
     m_menu = std::make_unique<MainMenu>(ctx, *this);
 }

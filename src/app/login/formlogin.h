@@ -19,8 +19,6 @@ class FormLogin final : public QWidget, public Session
 {
     Q_OBJECT
 public:
-    static constexpr const char* kProgramVersion = "1403.08.18";
-
     FormLogin(AppContext& ctx, const QString& dataRoot, QWidget* parent = nullptr);
     ~FormLogin() override;
 

@@ -1,11 +1,14 @@
 #include "jobs/receipt/intaketicket.h"
 
 #include "core/bidi.h"
+#include "jobs/receipt/jobbarcode.h"
 
 namespace receipt {
 namespace {
 
 constexpr double kWidthMm = 97;
+// The code on the right half, its barcode on the left.
+constexpr double kHalfMm = kWidthMm / 2;
 constexpr double kRowMm = 6.5;
 constexpr auto kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr auto kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
@@ -25,9 +28,10 @@ report::Document intakeTicket(const Job& job, const Shop& shop)
         .text({0, 8, kWidthMm, 5}, labelled(QStringLiteral("تلفن:"), shop.phone), 9, kCentre)
         .text({0, 14, kWidthMm, 6}, QStringLiteral("رسید پذیرش دستگاه"), 11, kCentre)
         .line({0, 21}, {kWidthMm, 21})
-        .text({0, 22, kWidthMm, 5}, QStringLiteral("کد دستگاه"), 9, kCentre)
-        .text({0, 27, kWidthMm, 14}, job.code, 30, kCentre)
+        .text({kHalfMm, 22, kHalfMm, 5}, QStringLiteral("کد دستگاه"), 9, kCentre)
+        .text({kHalfMm, 27, kHalfMm, 14}, job.code, 30, kCentre)
         .line({0, 42}, {kWidthMm, 42});
+    addBarcode(band, {2, 23, kHalfMm - 4, 13}, 5, job.barcode, 9);
     const QStringList rows = {
         labelled(QStringLiteral("تاریخ دریافت:"), job.dateReceived),
         QStringLiteral("نام مشتری:") + customerLine(job),

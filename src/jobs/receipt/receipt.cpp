@@ -7,6 +7,7 @@
 #include "data/database.h"
 #include "data/sql.h"
 #include "jobs/receipt/intaketicket.h"
+#include "jobs/receipt/jobbarcode.h"
 #include "reports/engine/reportpreview.h"
 
 namespace receipt {
@@ -116,6 +117,7 @@ report::Document document(const Job& job, const Shop& shop)
         .text({157.4, 104.5, 37.0, 7.0}, QStringLiteral("امضاء مشتری"), 12, kCentre)
         .text({15.0, 104.5, 37.0, 7.0}, QStringLiteral("امضاء تعمیرکار"), 12, kCentre)
         .text({4.0, 133.0, 203.0, 7.0}, labelled(QStringLiteral("آدرس:"), shop.address), 10, kCentre);
+    addBarcode(band, {78.0, 104.0, 50.0, 11.0}, 5.0, job.barcode, 10);
     return document;
 }
 
@@ -131,9 +133,10 @@ struct Selected
 std::optional<Selected> readSelected(AppContext& ctx)
 {
     try {
-        const std::optional<Job> job = readJob(ctx.db.handle(), ctx.state.SelectedId);
+        std::optional<Job> job = readJob(ctx.db.handle(), ctx.state.SelectedId);
         if (!job)
             return std::nullopt;
+        job->barcode = barcodeText(ctx.state.FiscalYear, job->code);
         return Selected{*job, readShop(ctx.db.handle(), ctx.state)};
     } catch (const DbError&) {
         ctx.messages.show(QStringLiteral("خطا در خواندن اطلاعات دستگاه"), Messages::Icon::Error);

@@ -33,6 +33,8 @@ struct Job
     QString returnDate;
     QString price;
     QString remaining;
+    // What the papers' barcode holds (barcodeText of the year and the code); none when empty.
+    QString barcode;
 };
 
 // The head of every paper: the shop's name and the telephone of its settings.

@@ -65,7 +65,7 @@ PagedPreview::PagedPreview(const Document& document, int zoomPercent, QWidget* p
     setWindowTitle(QStringLiteral("پیش نمایش چاپ"));
     m_printer.setFullPage(true);
     m_printer.setPageOrientation(document.page.orientation);
-    m_printer.setPageSize(QPageSize(document.page.size));
+    m_printer.setPageSize(document.page.size);
 
     addStep(m_toolbar, "printAction", QStringLiteral("چاپ"), QKeySequence::Print, [this] { askAndPrint(); });
     m_toolbar->addSeparator();

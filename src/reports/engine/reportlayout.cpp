@@ -4,7 +4,7 @@ namespace report {
 
 QSizeF PageSetup::sizeMm() const
 {
-    const QSizeF portrait = QPageSize(size).size(QPageSize::Millimeter);
+    const QSizeF portrait = size.size(QPageSize::Millimeter);
     return orientation == QPageLayout::Landscape ? portrait.transposed() : portrait;
 }
 

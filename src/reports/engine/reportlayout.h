@@ -22,7 +22,8 @@ inline const QString kPageNumber = QStringLiteral("[#page]");
 
 struct PageSetup
 {
-    QPageSize::PageSizeId size = QPageSize::A4;
+    // A paper size, or a label's own size (QPageSize in millimetres, given portrait).
+    QPageSize size = QPageSize(QPageSize::A4);
     QPageLayout::Orientation orientation = QPageLayout::Landscape;
     QMarginsF marginsMm;
     QSizeF sizeMm() const;

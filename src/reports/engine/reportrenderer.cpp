@@ -113,7 +113,7 @@ bool paintAll(QPagedPaintDevice& device, const Document& document, const PagePro
 
 QPageLayout pageLayout(const PageSetup& setup)
 {
-    return QPageLayout(QPageSize(setup.size), setup.orientation, QMarginsF(), QPageLayout::Millimeter);
+    return QPageLayout(setup.size, setup.orientation, QMarginsF(), QPageLayout::Millimeter);
 }
 
 } // namespace

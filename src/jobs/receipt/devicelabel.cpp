@@ -1,0 +1,88 @@
+#include "jobs/receipt/devicelabel.h"
+
+#include "core/bidi.h"
+#include "jobs/receipt/jobbarcode.h"
+#include "reports/engine/reportfont.h"
+
+#include <QFontMetricsF>
+
+namespace receipt {
+namespace {
+
+constexpr double kMmPerPoint = 25.4 / 72.0;
+// Below this a label printer's dots no longer make Persian letters readable.
+constexpr double kSmallestPoints = 5.5;
+constexpr auto kRight = Qt::AlignRight | Qt::AlignVCenter;
+
+// Where each part of the label goes, in millimetres from the label's corner.
+struct Layout
+{
+    QSizeF paper;
+    double margin;
+    double barcodeHeight;
+    double lineHeight;
+    double points;
+};
+
+Layout layoutOf(LabelSize size)
+{
+    switch (size) {
+    case LabelSize::Mm50x25:
+        return {{50, 25}, 1.5, 8, 3.3, 7.5};
+    case LabelSize::Mm40x30:
+        return {{40, 30}, 1.5, 10, 3.6, 7.5};
+    case LabelSize::Mm62Continuous:
+        break;
+    }
+    return {{62, 30}, 2, 10, 3.8, 8.5};
+}
+
+// The text as it fits `widthMm` at the smallest size: whole when it can be, else cut with "…".
+QString fitted(const QString& text, double widthMm, bool bold)
+{
+    constexpr double dotsPerMm = 20; // measured finely, then scaled like the page
+    const QFontMetricsF metrics(report::font(kSmallestPoints * kMmPerPoint * dotsPerMm, bold));
+    return metrics.elidedText(text, Qt::ElideRight, widthMm * dotsPerMm * 0.97);
+}
+
+QString lastFour(const QString& phone)
+{
+    QString digits;
+    for (const QChar c : phone)
+        if (c.isDigit())
+            digits += c;
+    return digits.right(4);
+}
+
+} // namespace
+
+report::Document deviceLabel(const Job& job, LabelSize size)
+{
+    using bidi::labelled;
+    const Layout layout = layoutOf(size);
+    report::Document document;
+    // Given portrait and turned, as label printers' drivers describe their labels.
+    document.page.size = QPageSize(layout.paper.transposed(), QPageSize::Millimeter, QString(),
+                                   QPageSize::ExactMatch);
+    document.page.orientation = QPageLayout::Landscape;
+    document.page.marginsMm = QMarginsF(layout.margin, layout.margin, layout.margin, layout.margin);
+    const double width = layout.paper.width() - 2 * layout.margin;
+    report::Band& band = document.header;
+    band.heightMm = layout.paper.height() - 2 * layout.margin;
+    addBarcode(band, {0, 0, width, layout.barcodeHeight}, layout.lineHeight, job.barcode, layout.points);
+    double y = layout.barcodeHeight + layout.lineHeight;
+    const QStringList lines = {
+        fitted(customerLine(job), width, true),
+        fitted(job.deviceName, width, true),
+        fitted(labelled(QStringLiteral("دریافت:"), job.dateReceived) + QStringLiteral("   ") +
+                   labelled(QStringLiteral("تلفن:"), lastFour(job.phone)),
+               width, true),
+    };
+    for (const QString& line : lines) {
+        band.text({0, y, width, layout.lineHeight}, line, layout.points, kRight);
+        y += layout.lineHeight;
+    }
+    return document;
+}
+
+} // namespace receipt
