@@ -135,7 +135,15 @@ void TestBackupDialog::backupThroughTheDialog()
     control<QPushButton>("BitBtn2")->click();
 
     QCOMPARE(m_env->messages.asked, QStringList({AskBackup}));
-    QCOMPARE(m_env->messages.shown, QStringList());
+    // The clerk is told it worked and where both files and the local copy are.
+    QCOMPARE(m_env->messages.shown.size(), 1);
+    const QString done = m_env->messages.shown.first();
+    QVERIFY2(done.startsWith(QStringLiteral("پشتیبان با موفقیت ذخیره شد")), qPrintable(done));
+    const QString localFolder =
+        QDir::cleanPath(QFileInfo(m_env->state.CommonDbPath).dir().filePath("../BackUp"));
+    for (const QString& place :
+         {m_drive->filePath("BackupNV_1403.Zip"), m_drive->filePath("BackupNV_database.Zip"), localFolder})
+        QVERIFY2(done.contains(QDir::toNativeSeparators(place)), qPrintable(done + " lacks " + place));
     QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
     QVERIFY(!m_dialog->isVisible());
     QVERIFY(QFileInfo::exists(m_drive->filePath("BackupNV_1403.Zip")));
@@ -319,9 +327,11 @@ void TestBackupDialog::backupWithoutADriveKeepsTheLocalCopy()
     control<QPushButton>("BitBtn2")->click();
 
     QCOMPARE(m_env->messages.asked, QStringList({AskBackup}));
-    QCOMPARE(m_env->messages.shown, QStringList({LocalOnly}));
-    QVERIFY(!m_dialog->isVisible());
     const QDir local = QFileInfo(m_env->state.CommonDbPath).dir().filePath("../BackUp");
+    QCOMPARE(m_env->messages.shown.size(), 1);
+    QVERIFY(m_env->messages.shown.first().startsWith(LocalOnly));
+    QVERIFY(m_env->messages.shown.first().contains(QDir::toNativeSeparators(local.absolutePath())));
+    QVERIFY(!m_dialog->isVisible());
     QVERIFY(QFileInfo::exists(local.filePath("1403.Zip")));
     QVERIFY(QFileInfo::exists(local.filePath("database.Zip")));
 }
@@ -361,7 +371,9 @@ void TestBackupDialog::restoreChoosesAmongTheGenerations()
     open(true, true);
     m_env->messages.answers = {true};
     control<QPushButton>("BitBtn2")->click();
-    QCOMPARE(m_env->messages.shown, QStringList());
+    QCOMPARE(m_env->messages.shown.size(), 2);
+    for (const QString& shown : m_env->messages.shown)
+        QVERIFY2(shown.startsWith(QStringLiteral("پشتیبان با موفقیت ذخیره شد")), qPrintable(shown));
 
     open(false, true);
     auto* list = control<QComboBox>("ComboBox1");

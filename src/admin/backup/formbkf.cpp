@@ -4,6 +4,7 @@
 #include "app/input/buttonrow.h"
 #include "app/messages.h"
 #include "app/rights.h"
+#include "core/bidi.h"
 #include "data/database.h"
 
 #include <QComboBox>
@@ -203,8 +204,7 @@ void Formbkf::runBackup(BackupService& service, const QString& driveRoot)
         return;
     switch (service.backup(driveRoot)) {
     case BackupService::Result::Done:
-        if (driveRoot.isEmpty())
-            m_ctx.messages.show(LocalOnly, Messages::Icon::Information);
+        m_ctx.messages.show(backupDone(service, driveRoot), Messages::Icon::Information);
         accept();
         break;
     case BackupService::Result::Unsound:
@@ -226,12 +226,28 @@ void Formbkf::runBackup(BackupService& service, const QString& driveRoot)
     }
 }
 
+// Where the clerk finds the backup just made: the files on the chosen drive and the program's own copy.
+QString Formbkf::backupDone(const BackupService& service, const QString& driveRoot) const
+{
+    const QString local = bidi::leftToRight(QDir::toNativeSeparators(service.localFolder()));
+    if (driveRoot.isEmpty())
+        return LocalOnly + QLatin1Char('\n') + local;
+    const bool onServer = m_ctx.db.onServer();
+    QStringList files{BackupService::driveYearFile(driveRoot, m_ctx.state.FiscalYear, onServer)};
+    if (!onServer)
+        files << BackupService::driveCommonFile(driveRoot);
+    QString text = QStringLiteral("پشتیبان با موفقیت ذخیره شد.\nفایل های پشتیبان:");
+    for (const QString& file : files)
+        text += QLatin1Char('\n') + bidi::leftToRight(QDir::toNativeSeparators(file));
+    return text + QStringLiteral("\nنسخه دوم در پوشه برنامه:\n") + local;
+}
+
 void Formbkf::runRestore(BackupService& service, const QString& driveRoot)
 {
     if (!m_ctx.messages.ask(
             QStringLiteral(
                 "آیا میخواهید بازیابی اطلاعات انجام دهید.با این کار اطلاعات فعلی از بین میرود ادامه میدهید؟"),
-            Messages::Icon::Information))
+            Messages::Icon::Warning, Messages::Answer::No))
         return;
     switch (service.restore(driveRoot, m_generations->currentData().toString())) {
     case BackupService::Result::Done:

@@ -46,6 +46,7 @@ private:
     void DriveComboBox1Activated(int index);
     void fillGenerations();
     void runBackup(BackupService& service, const QString& driveRoot);
+    QString backupDone(const BackupService& service, const QString& driveRoot) const;
     void runRestore(BackupService& service, const QString& driveRoot);
     void failed(const BackupService& service);
     void showProgress(qint64 value, qint64 maximum);
