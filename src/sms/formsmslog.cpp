@@ -37,6 +37,7 @@ QString isolated(const QString& text)
 }
 
 const int textColumn = 6;
+const int phoneColumn = 3;
 const int textColumnWidth = 260;
 
 QString readError()
@@ -186,7 +187,8 @@ void FormSmsLog::resendCurrent()
 void FormSmsLog::deleteCurrent()
 {
     const std::optional<qint64> id = currentId();
-    if (!id || !m_ctx.messages.ask(QStringLiteral("آیا میخواهید این اطلاعات را حذف کنید؟")))
+    if (!id || !confirmDelete(m_ctx.messages, QStringLiteral("پیامک به ") +
+                                                  m_grid->item(m_grid->currentRow(), phoneColumn)->text()))
         return;
     try {
         Outbox(m_ctx.db.handle()).remove(*id);
