@@ -7,6 +7,7 @@
 #include "app/input/enterorder.h"
 #include "app/input/fields.h"
 #include "app/messages.h"
+#include "core/money.h"
 #include "data/database.h"
 
 #include <QGridLayout>
@@ -17,26 +18,59 @@
 
 using namespace accountsui;
 
+namespace {
+
+// What the entry is called and asks for, by the kind of payment it books.
+struct Wording
+{
+    QString title;
+    QString amount;
+    QString date;
+};
+
+Wording wordingFor(int kind)
+{
+    switch (kind) {
+    case payments::Discount:
+        return {QStringLiteral("تخفیف به مشتری"), QStringLiteral("مبلغ تخفیف:"),
+                QStringLiteral("تاریخ تخفیف:")};
+    case payments::FromWallet:
+        return {QStringLiteral("پرداخت از کیف پول"), QStringLiteral("مبلغ برداشت از کیف:"),
+                QStringLiteral("تاریخ پرداخت:")};
+    default:
+        return {QStringLiteral("دریافت مبلغ"), QStringLiteral("مبلغ دریافتی:"),
+                QStringLiteral("تاریخ دریافت:")};
+    }
+}
+
+} // namespace
+
 FormAddPrice::FormAddPrice(AppContext& ctx, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_amount(new MoneyEdit(this)), m_date(new SolarDatePicker(this)),
-      m_save(speedButton(this, "SpeedButton5", QStringLiteral("ذخیره")))
+      m_save(speedButton(this, "SpeedButton5", QStringLiteral("ذخیره"))),
+      m_amountLabel(label(this, "Label1", QStringLiteral("مبلغ دریافتی:"))),
+      m_dateLabel(label(this, "Label3", QStringLiteral("تاریخ دریافت:"))),
+      m_about(label(this, "Label4", QString()))
 {
     frame(*this, "FormAddPrice", QString(), TitleButtons::None);
-    ignoreEscape(*this);
+    QLabel* closeHint = closeOnlyByButtons(*this);
     m_amount->setObjectName(QStringLiteral("Edit1"));
     m_date->setObjectName(QStringLiteral("SolarDatePicker1"));
     QToolButton* cancel = speedButton(this, "SpeedButton6", QStringLiteral("انصراف"));
 
     auto* fields = new QGridLayout;
-    fields->addWidget(label(this, "Label1", QStringLiteral("مبلغ دریافتی:")), 0, 0);
+    fields->addWidget(m_amountLabel, 0, 0);
     fields->addWidget(m_amount, 0, 1);
     fields->addWidget(label(this, "Label2", QStringLiteral("تومان")), 0, 2);
-    fields->addWidget(label(this, "Label3", QStringLiteral("تاریخ دریافت:")), 1, 0);
+    fields->addWidget(m_dateLabel, 1, 0);
     fields->addWidget(m_date, 1, 1);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_about);
     layout->addLayout(fields);
     layout->addLayout(buttonrow::saveCancel(this, m_save, cancel));
-    setFixedSize(360, 150);
+    layout->addWidget(closeHint);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    setMinimumWidth(360);
 
     new EnterOrder({m_amount, m_date}, m_save, this);
     connect(m_save, &QToolButton::clicked, this, &FormAddPrice::save);
@@ -44,6 +78,16 @@ FormAddPrice::FormAddPrice(AppContext& ctx, QWidget* parent)
 
 void FormAddPrice::prepare(const QString& amount)
 {
+    const SharedState& state = m_ctx.state;
+    const Wording wording = wordingFor(state.PaymentKind);
+    setWindowTitle(wording.title + QStringLiteral(" — کار ") + state.SelectedJobCode);
+    m_amountLabel->setText(wording.amount);
+    m_dateLabel->setText(wording.date);
+    // The clerk sees whose wallet pays, what it holds and what the job still owes.
+    m_about->setVisible(state.PaymentKind == payments::FromWallet);
+    m_about->setText(QStringLiteral("مشتری: %1\nموجودی کیف پول: %2 تومان     مانده کار: %3 تومان")
+                         .arg(state.SelectedAccountName, money::textOrZero(state.AccountWallet),
+                              money::textOrZero(state.JobPrice - state.JobPaidSum)));
     m_amount->clear();
     m_amount->setText(amount);
     m_date->setText(m_ctx.state.TodaySolarDate);

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class MoneyEdit;
+class QLabel;
 class QToolButton;
 class SolarDatePicker;
 struct AppContext;
@@ -30,4 +31,8 @@ private:
     MoneyEdit* m_amount;
     SolarDatePicker* m_date;
     QToolButton* m_save;
+    QLabel* m_amountLabel;
+    QLabel* m_dateLabel;
+    // The customer, the wallet and what is owed, for a payment from the wallet.
+    QLabel* m_about;
 };

@@ -74,6 +74,10 @@ void FormAddTK::save()
         return;
     if (!refusal.isEmpty()) {
         m_ctx.messages.show(refusal);
+        // A name already taken or missing is typed again; else the missing phone number.
+        const bool nameRefused =
+            refusal == AccountCustomers::kDuplicate || m_name->text().trimmed().isEmpty();
+        retype(nameRefused ? static_cast<QLineEdit*>(m_name) : m_mobile);
         return;
     }
     accept();

@@ -40,6 +40,7 @@ Formlist_tamirkaran::Formlist_tamirkaran(AppContext& ctx, QWidget* parent)
     auto* enter = new EnterOrder({m_search}, nullptr, this);
     enter->setTarget(m_search, m_grid);
     m_grid->installEventFilter(this);
+    clearsOnEscape(m_search);
     connect(m_search, &QLineEdit::textEdited, this, &Formlist_tamirkaran::search);
     connect(takeButton, &QToolButton::clicked, this, &Formlist_tamirkaran::take);
     connect(m_grid, &QAbstractItemView::doubleClicked, this, &Formlist_tamirkaran::take);

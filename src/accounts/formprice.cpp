@@ -18,6 +18,7 @@
 #include <QSqlDriver>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace accountsui;
 
@@ -120,7 +121,10 @@ void FormPrice::enter(int kind, int editMode)
     m_ctx.state.EditMode = editMode;
     m_ctx.state.PaymentKind = kind;
     FormAddPrice entry(m_ctx, this);
-    entry.prepare(kind == payments::FromWallet ? QString::number(m_ctx.state.AccountWallet) : QString());
+    // From the wallet: what it can pay of what the job still owes.
+    const qint64 fromWallet =
+        std::min(m_ctx.state.AccountWallet, m_ctx.state.JobPrice - m_ctx.state.JobPaidSum);
+    entry.prepare(kind == payments::FromWallet && fromWallet > 0 ? QString::number(fromWallet) : QString());
     m_run(entry);
     // Also after a refusal: another counter's booking may be why, and the list shows it then.
     ViewP();
@@ -130,7 +134,11 @@ void FormPrice::enter(int kind, int editMode)
 
 void FormPrice::deletePayment()
 {
-    if (m_grid->isEmpty() || !m_ctx.messages.ask(QStringLiteral("آیا میخواهید این اطلاعات را حذف کنید؟")))
+    if (m_grid->isEmpty() ||
+        !confirmDelete(m_ctx.messages, QStringLiteral("%1 %2 تومان، %3")
+                                           .arg(m_grid->current(QStringLiteral("kindname")),
+                                                m_grid->current(QStringLiteral("st_price")),
+                                                m_grid->current(QStringLiteral("ddate")))))
         return;
     const QString payment = m_grid->current(QStringLiteral("id"));
     guarded(m_ctx, [&] { payments::Ledger(m_ctx.db.handle()).remove(m_ctx.state, payment); });

@@ -19,7 +19,7 @@ FormResultprice::FormResultprice(AppContext& ctx, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_amount(new MoneyEdit(this))
 {
     frame(*this, "FormResultprice", QString(), TitleButtons::None);
-    ignoreEscape(*this);
+    QLabel* closeHint = closeOnlyByButtons(*this);
     m_amount->setObjectName(QStringLiteral("Edit1"));
     QLabel* question =
         label(this, "Label1",
@@ -39,7 +39,8 @@ FormResultprice::FormResultprice(AppContext& ctx, QWidget* parent)
     layout->addWidget(question);
     layout->addLayout(amountRow);
     layout->addLayout(buttons);
-    setFixedSize(480, 150);
+    layout->addWidget(closeHint);
+    setFixedSize(480, 170);
 
     connect(transferButton, &QToolButton::clicked, this, &FormResultprice::transfer);
     connect(cancel, &QToolButton::clicked, this, &QDialog::reject);

@@ -57,6 +57,7 @@ FormTamirkaran::FormTamirkaran(AppContext& ctx, int& filterChoice, QWidget* pare
 
     auto* enter = new EnterOrder({m_search}, nullptr, this);
     enter->setTarget(m_search, m_grid);
+    clearsOnEscape(m_search);
     connect(m_search, &QLineEdit::textEdited, this, &FormTamirkaran::search);
     connect(add, &QToolButton::clicked, this, &FormTamirkaran::addCustomer);
     connect(edit, &QToolButton::clicked, this, &FormTamirkaran::editCustomer);
@@ -123,7 +124,8 @@ void FormTamirkaran::editCustomer()
 
 void FormTamirkaran::deleteCustomer()
 {
-    if (m_grid->isEmpty() || !m_ctx.messages.ask(QStringLiteral("آیا میخواهید این اطلاعات را حذف کنید؟")))
+    if (m_grid->isEmpty() ||
+        !confirmDelete(m_ctx.messages, QStringLiteral("مشتری ") + m_grid->current(QStringLiteral("name"))))
         return;
     m_ctx.state.SavedRecNo = m_grid->recNo();
     QString refusal;
@@ -147,6 +149,8 @@ void FormTamirkaran::changeWallet()
     m_ctx.state.SelectedId = m_grid->current(QStringLiteral("id"));
     m_ctx.state.WalletAmountText = m_grid->current(QStringLiteral("amount"));
     Formkif dialog(m_ctx, this);
+    dialog.showCustomer(m_grid->current(QStringLiteral("name")),
+                        m_grid->current(QStringLiteral("amount")).toLongLong());
     m_run(dialog);
     ViewTK();
     m_grid->restoreRecNo(m_ctx.state.SavedRecNo);

@@ -89,9 +89,13 @@ void frame(QDialog& dialog, const char* name, const QString& title, TitleButtons
     dialog.setWindowFlags(flags);
 }
 
-void ignoreEscape(QDialog& dialog)
+QLabel* closeOnlyByButtons(QDialog& dialog)
 {
     dialog.installEventFilter(new EscapeIgnored(&dialog));
+    QLabel* hint = label(&dialog, "HintLine",
+                         QStringLiteral("این پنجره با Esc بسته نمی شود؛ یکی از دکمه های آن را بزنید"));
+    hint->setStyleSheet(QStringLiteral("color: #555;"));
+    return hint;
 }
 
 bool guarded(AppContext& ctx, const std::function<void()>& step)

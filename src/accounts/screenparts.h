@@ -29,8 +29,9 @@ QLabel* label(QWidget* parent, const char* name, const QString& text);
 enum class TitleButtons { None, CloseOnly };
 void frame(QDialog& dialog, const char* name, const QString& title, TitleButtons buttons);
 // For a dialog that moves money and closes only through its own buttons:
-// Escape does nothing, instead of silently meaning "cancel".
-void ignoreEscape(QDialog& dialog);
+// Escape does nothing, instead of silently meaning "cancel". Returns the hint
+// that says so, for the caller to place under those buttons.
+QLabel* closeOnlyByButtons(QDialog& dialog);
 
 // Runs one step of database work. When a statement fails, the step's
 // transaction has rolled back: the user is told and false comes back.

@@ -1,9 +1,11 @@
 #include "app/messages.h"
 
 #include "app/input/buttonrow.h"
+#include "app/menu/windowplacement.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -28,15 +30,53 @@ QMessageBox::Icon toQt(Messages::Icon icon)
 
 QWidget* activeParent()
 {
-    return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal->isVisible() ? modal : QApplication::activeWindow();
 }
+
+// The window manager draws the title larger than the box's font, beside its
+// icon and buttons; this much room beyond the title's width keeps it whole.
+constexpr int kTitleBarRoom = 160;
+
+// A right-to-left box with the program's title, wide enough for that title,
+// centred on the window it answers. It gets its final size only as it comes
+// up, after the program's window placement has already seen it, so it is
+// placed again then; else it stands off towards its parent's corner.
+class Box : public QMessageBox
+{
+public:
+    Box(Messages::Icon icon, const QString& text, StandardButtons buttons)
+        : QMessageBox(toQt(icon), QApplication::applicationDisplayName(), text, buttons, activeParent())
+    {
+        setLayoutDirection(Qt::RightToLeft);
+        QFont titleFont = font();
+        titleFont.setBold(true);
+        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+        const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + kTitleBarRoom;
+        if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+            grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                          grid->rowCount(), 0, 1, grid->columnCount());
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        WindowPlacement::place(this);
+    }
+};
 
 } // namespace
 
+bool confirmDelete(Messages& messages, const QString& record)
+{
+    return messages.ask(QStringLiteral("آیا میخواهید این اطلاعات را حذف کنید؟\n") + record,
+                        Messages::Icon::Warning, Messages::Answer::No);
+}
+
 void QtMessages::show(const QString& text, Icon icon)
 {
-    QMessageBox box(toQt(icon), QApplication::applicationDisplayName(), text, QMessageBox::Ok, activeParent());
-    box.setLayoutDirection(Qt::RightToLeft);
+    Box box(icon, text, QMessageBox::Ok);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("تایید"));
     buttonrow::leaveRoom(box.button(QMessageBox::Ok));
     box.exec();
@@ -44,9 +84,7 @@ void QtMessages::show(const QString& text, Icon icon)
 
 bool QtMessages::ask(const QString& question, Icon icon, Answer byDefault)
 {
-    QMessageBox box(toQt(icon), QApplication::applicationDisplayName(), question,
-                    QMessageBox::Yes | QMessageBox::No, activeParent());
-    box.setLayoutDirection(Qt::RightToLeft);
+    Box box(icon, question, QMessageBox::Yes | QMessageBox::No);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("بله"));
     box.button(QMessageBox::No)->setText(QStringLiteral("خیر"));
     for (QAbstractButton* answer : box.buttons())
@@ -55,7 +93,8 @@ bool QtMessages::ask(const QString& question, Icon icon, Answer byDefault)
     return box.exec() == QMessageBox::Yes;
 }
 
-std::optional<QString> QtMessages::input(const QString& caption, const QString& prompt, const QString& initial)
+std::optional<QString> QtMessages::input(const QString& caption, const QString& prompt,
+                                         const QString& initial)
 {
     QInputDialog dialog(activeParent());
     dialog.setLayoutDirection(Qt::RightToLeft);

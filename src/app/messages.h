@@ -24,6 +24,10 @@ public:
                                          const QString& initial = QString()) = 0;
 };
 
+// Asks before deleting: the usual question, then the record it deletes ("کار
+// 1400 — کاوه یزدانی"), so the clerk sees which one; Enter answers No.
+bool confirmDelete(Messages& messages, const QString& record);
+
 class QtMessages final : public Messages
 {
 public:

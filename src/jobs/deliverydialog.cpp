@@ -3,6 +3,7 @@
 #include "app/appcontext.h"
 #include "app/input/fields.h"
 #include "app/messages.h"
+#include "core/money.h"
 #include "data/database.h"
 #include "jobs/deliveryservice.h"
 #include "jobs/fieldnames.h"
@@ -10,17 +11,19 @@
 #include "jobs/jobmessages.h"
 #include "jobs/sms/jobnotification.h"
 
+#include <QLabel>
+
 namespace {
 const QString kCaption = QStringLiteral("تحویل دستگاه");
 }
 
 DeliveryDialog::DeliveryDialog(AppContext& ctx, QWidget* parent)
     : JobDialog(ctx, QStringLiteral("FormTahvil"), kCaption, parent),
-      m_amount(named(new MoneyEdit(this), "Edit1"))
+      m_amount(named(new MoneyEdit(this), "Edit1")), m_paid(addNote(1, "PaidLine"))
 {
     addField(0, 0, QStringLiteral("مبلغ دریافتی:"), m_amount, QStringLiteral("تومان"));
     addField(0, 1, QStringLiteral("تاریخ تحویل:"), m_date);
-    addDescription(1, QStringLiteral("شرح تحویل:"));
+    addDescription(2, QStringLiteral("شرح تحویل:"));
     setFixedWidth(620);
     setEnterOrder({m_amount, m_date});
     setFirstField(m_amount);
@@ -30,9 +33,15 @@ void DeliveryDialog::prepare(const Job& job)
 {
     setWindowTitle(kCaption);
     openOn(job.dateDelivered, job.deliveryDescription);
-    // A job with payments opens showing what was paid; one without opens empty.
+    // A job with payments opens showing what was paid, and says before the save that the
+    // delivery books no money for it; one without opens empty, to take the money at the counter.
     const qint64 paid = m_ctx.state.JobPaidSum;
     m_amount->setText(paid != 0 ? QString::number(paid) : QString());
+    m_amount->setReadOnly(paid != 0);
+    m_paid->setVisible(paid != 0);
+    m_paid->setText(QStringLiteral("پرداخت شده: %1 تومان     مانده: %2 تومان\n%3")
+                        .arg(money::textOrZero(paid), money::textOrZero(m_ctx.state.JobPrice - paid),
+                             jobmsg::kPaymentsElsewhere));
 }
 
 void DeliveryDialog::save()
@@ -45,8 +54,6 @@ void DeliveryDialog::save()
     if (refused(service.check(job, input)) || !written([&] { refusal = service.save(job, input); }) ||
         refused(refusal))
         return;
-    if (DeliveryService::belongsInPayments(job, input))
-        m_ctx.messages.show(jobmsg::kUsePayments, Messages::Icon::Information);
     notifyLaterStep(m_ctx, JobStep::Delivery, this);
     accept();
 }

@@ -4,6 +4,7 @@
 
 struct Job;
 class MoneyEdit;
+class QLabel;
 
 // Hands the selected job's device back: date, note and the money taken at
 // the counter.
@@ -21,4 +22,6 @@ public Q_SLOTS:
 
 private:
     MoneyEdit* m_amount;
+    // What the job has been paid and still owes, for a job with payments.
+    QLabel* m_paid;
 };

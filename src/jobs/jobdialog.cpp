@@ -12,6 +12,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -85,6 +86,15 @@ void JobDialog::addDescription(int row, const QString& label)
     m_description->setMinimumHeight(110);
 }
 
+QLabel* JobDialog::addNote(int row, const char* name)
+{
+    auto* note = named(new QLabel(this), name);
+    note->setWordWrap(true);
+    note->hide();
+    m_form->addWidget(note, row, 0, 1, 6);
+    return note;
+}
+
 bool JobDialog::refused(const std::optional<stepchecks::Refusal>& refusal)
 {
     if (!refusal)
@@ -92,7 +102,10 @@ bool JobDialog::refused(const std::optional<stepchecks::Refusal>& refusal)
     m_ctx.messages.show(refusal->message, Messages::Icon::None);
     if (auto* field = findChild<QWidget*>(refusal->field)) {
         activateWindow();
-        field->setFocus(Qt::OtherFocusReason);
+        if (auto* line = qobject_cast<QLineEdit*>(field))
+            retype(line);
+        else
+            field->setFocus(Qt::OtherFocusReason);
     }
     return true;
 }

@@ -46,8 +46,11 @@ protected:
                      const QString& unit = QString());
     // The description across the whole width below the other fields.
     void addDescription(int row, const QString& label);
+    // A line of information across the whole width, hidden until it has something to say.
+    QLabel* addNote(int row, const char* name);
     // Shows the refusal's message and returns true when there is one; the
-    // field it names has the focus afterwards, so the next keys land there.
+    // field it names has the focus afterwards, its text selected, so the
+    // next keys replace the refused value.
     bool refused(const std::optional<stepchecks::Refusal>& refusal);
     // Runs one step's writes; a database failure is shown and reported as false,
     // the transaction having left nothing behind.

@@ -6,7 +6,8 @@
 namespace jobmsg {
 inline const QString kCodeTakenMeanwhile =
     QStringLiteral("کد %1 همزمان در پیشخوان دیگری به کار دیگری داده شد؛ این دستگاه با کد %2 ثبت شد");
-inline const QString kConfirmDelete = QStringLiteral("آیا میخواهید این اطلاعات را حذف کنید؟");
+// %1: the job's code; named so in questions about it.
+inline const QString kJob = QStringLiteral("کار %1");
 inline const QString kDeletePaymentsFirst = QStringLiteral("ابتدا پرداختیها را باید حذف کنید");
 inline const QString kAlreadyRepaired = QStringLiteral("این دستگاه قبلا تعمیر شده آیا میخواهید ادامه دهید؟");
 inline const QString kOutcomeUnknown = QStringLiteral("این دستگاه هنوز وضعیتش مشخص نشده");
@@ -32,7 +33,8 @@ inline const QString kNoReturnReason = QStringLiteral("لطفا شرح عدم ت
 
 inline const QString kAboveFee = QStringLiteral("بیش از مبلغ تعمیر نمیتوانید دریافت نمایید");
 inline const QString kNoDateDelivered = QStringLiteral("لطفا تاریخ تحویل  دستگاه را مشخص نمایید");
-inline const QString kUsePayments = QStringLiteral("لطفا در بخش پرداخت مبلغ اقدام نمایید");
+inline const QString kPaymentsElsewhere = QStringLiteral(
+    "این کار پرداختی دارد و در تحویل مبلغی ثبت نمی شود؛ مبلغ را در پنجره دریافت مبلغ (F6) ثبت کنید");
 
 inline const QString kBadAmount = QStringLiteral("لطفا مبلغ را بصورت عدد وارد نمایید");
 inline const QString kBadDate = QStringLiteral("تاریخ وارد شده معتبر نیست");

@@ -41,6 +41,7 @@ static void loadJobIcons()
 
 namespace {
 const QString kCaption = QStringLiteral("لیست تعمیرات");
+const QString kClose = QStringLiteral("بستن");
 // Reading the year's jobs between events never holds the window longer.
 constexpr int kReadingSliceMs = 5;
 
@@ -80,6 +81,7 @@ JobRegister::JobRegister(AppContext& ctx, QWidget* parent)
     m_search->setObjectName(QStringLiteral("Edit1"));
     m_search->setMaxLength(searchtext::kMaxLength);
     m_search->installEventFilter(this);
+    clearsOnEscape(m_search);
     searchRow->addWidget(searchLabel);
     searchRow->addWidget(m_search, 1);
     layout->addLayout(searchRow);
@@ -102,7 +104,8 @@ JobRegister::JobRegister(AppContext& ctx, QWidget* parent)
     m_grid->installEventFilter(this);
     // The columns follow the grid's width, which the screen size and the vertical scroll bar decide.
     m_grid->viewport()->installEventFilter(this);
-    connect(m_grid, &QTableView::clicked, this, &JobRegister::showFault);
+    // The fault box follows the current row however it moves: keys, clicks, a search or a step's return.
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &JobRegister::showFault);
     layout->addWidget(m_grid, 1);
 
     auto* faultRow = new QHBoxLayout;
@@ -192,7 +195,6 @@ void JobRegister::buildMenu()
         {"N9", "حذف اطلاعات", Qt::Key_F9, "SpeedButton9"},
         {"N11", "رسید پذیرش دستگاه", Qt::Key_F11, "SpeedButton11"},
     };
-    QStringList keys;
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("PopupMenu1"));
     for (const Entry& entry : entries) {
@@ -209,17 +211,15 @@ void JobRegister::buildMenu()
         addAction(action);
         const QString key = action->shortcut().toString(QKeySequence::PortableText);
         button->setToolTip(QStringLiteral("%1 (%2)").arg(button->toolTip(), key));
-        keys << keyHint(key, action->text());
+        m_keyed.append({action, button});
     }
-    QAction* closeAction = m_menu->addAction(QStringLiteral("بستن"));
+    QAction* closeAction = m_menu->addAction(kClose);
     closeAction->setObjectName(QStringLiteral("N10"));
     closeAction->setShortcut(QKeySequence(Qt::Key_Escape));
     closeAction->setShortcutContext(Qt::WindowShortcut);
     connect(closeAction, &QAction::triggered, this, &QDialog::reject);
     addAction(closeAction);
-    keys << keyHint(QStringLiteral("Esc"), closeAction->text());
-    // A right-to-left mark first: the line starts with the Latin "F1" but reads from the right.
-    m_keys->setText(QChar(0x200F) + keys.join(QStringLiteral("   |   ")));
+    showKeys();
 
     for (QWidget* area :
          {static_cast<QWidget*>(this), static_cast<QWidget*>(m_grid), static_cast<QWidget*>(m_fault)}) {
@@ -227,6 +227,18 @@ void JobRegister::buildMenu()
         connect(area, &QWidget::customContextMenuRequested, this,
                 [this, area](const QPoint& at) { m_menu->popup(area->mapToGlobal(at)); });
     }
+}
+
+// Only the keys the user's rights let work, and Escape.
+void JobRegister::showKeys()
+{
+    QStringList keys;
+    for (const auto& [action, button] : m_keyed)
+        if (button->isEnabled())
+            keys << keyHint(action->shortcut().toString(QKeySequence::PortableText), action->text());
+    keys << keyHint(QStringLiteral("Esc"), kClose);
+    // A right-to-left mark first: the line starts with the Latin "F1" but reads from the right.
+    m_keys->setText(QChar(0x200F) + keys.join(QStringLiteral("   |   ")));
 }
 
 void JobRegister::showEvent(QShowEvent* event)
@@ -263,6 +275,7 @@ void JobRegister::comeBack()
 void JobRegister::activate()
 {
     applyRights(this, m_ctx.state.Rights);
+    showKeys();
     m_search->clear();
     if (m_index.isComplete())
         ViewTT();
@@ -285,7 +298,6 @@ void JobRegister::listFirstJobs()
     display(m_index.ids());
     m_shownText.clear();
     m_listingAll = true;
-    showFault();
     m_grid->setFocus();
     if (!m_index.isComplete())
         m_reader->start();
@@ -342,6 +354,8 @@ void JobRegister::display(const QVector<qint64>& ids)
     m_listingAll = false;
     showList(ids);
     selectRow(0);
+    // An empty list selects no row, and the box must not keep the last job's fault.
+    showFault();
 }
 
 void JobRegister::ViewTT()
@@ -353,12 +367,10 @@ void JobRegister::ViewTT()
         m_shownKind = JobSearch::Reload;
         if (searchtext::typedKey(text).isEmpty()) {
             display(m_index.ids());
-            showFault();
             m_grid->setFocus();
             return;
         }
         display(m_index.find(text, JobSearch::Reload));
-        showFault();
     } catch (const DbError& error) {
         // The list keeps what it showed; nothing was changed by a search.
         qWarning("job list not reloaded: %s", error.what());
@@ -389,12 +401,8 @@ bool JobRegister::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (event->type() == QEvent::KeyRelease) {
-        if (watched == m_search)
-            liveSearch();
-        else if (watched == m_grid)
-            showFault();
-    }
+    if (event->type() == QEvent::KeyRelease && watched == m_search)
+        liveSearch();
     return QDialog::eventFilter(watched, event);
 }
 
@@ -627,7 +635,10 @@ void JobRegister::deleteJob()
     Job job;
     if (!selectedJob(&job))
         return;
-    if (!m_ctx.messages.ask(jobmsg::kConfirmDelete, Messages::Icon::Information))
+    const QString name =
+        job.customer.trimmed().isEmpty() ? job.accountName.trimmed() : job.customer.trimmed();
+    if (!confirmDelete(m_ctx.messages, jobmsg::kJob.arg(job.code) +
+                                           (name.isEmpty() ? QString() : QStringLiteral(" — ") + name)))
         return;
     m_ctx.state.SelectedId = job.id;
     const JobsRepository repository(m_ctx.db.handle());

@@ -9,6 +9,7 @@
 struct AppContext;
 struct Job;
 class JobListModel;
+class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -51,6 +52,7 @@ private:
     QToolButton* addButton(const char* name, const char* icon, const QString& hint,
                            void (JobRegister::*slot)());
     void buildMenu();
+    void showKeys();
     void activate();
     // Column widths in the designed proportions across the grid's width.
     void fitColumns();
@@ -93,6 +95,8 @@ private:
     QMenu* m_menu;
     // The function keys and what they do, under the grid.
     QLabel* m_keys;
+    // Each function key's menu entry and the button whose rights it follows.
+    QVector<QPair<QAction*, QToolButton*>> m_keyed;
     DialogRunner m_runDialog;
     JobSearchIndex m_index;
     // Reads the rest of the year's jobs into the index between events.

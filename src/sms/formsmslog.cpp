@@ -50,6 +50,7 @@ void setUpGrid(QTableWidget* grid, const QStringList& headers)
 }
 
 const int textColumn = 6;
+const int phoneColumn = 3;
 const int textColumnWidth = 260;
 
 QString readError()
@@ -233,7 +234,8 @@ void FormSmsLog::resendCurrent()
 void FormSmsLog::deleteCurrent()
 {
     const std::optional<qint64> id = currentId();
-    if (!id || !m_ctx.messages.ask(QStringLiteral("آیا میخواهید این اطلاعات را حذف کنید؟")))
+    if (!id || !confirmDelete(m_ctx.messages, QStringLiteral("پیامک به ") +
+                                                  m_grid->item(m_grid->currentRow(), phoneColumn)->text()))
         return;
     try {
         Outbox(m_ctx.db.handle()).remove(*id);

@@ -5,16 +5,21 @@
 
 namespace serialports {
 
-QStringList choices()
+QVector<Choice> choices()
 {
-    QStringList names;
-    for (int n = 1; n <= 30; ++n)
-        names << QStringLiteral("COM%1").arg(n);
-    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) {
-        if (!names.contains(port.portName()))
-            names << port.portName();
-    }
-    return names;
+    QVector<Choice> ports;
+    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
+        ports.append({port.portName(), caption(port.portName(), port.description(), port.manufacturer())});
+    return ports;
+}
+
+QString caption(const QString& name, const QString& description, const QString& maker)
+{
+    QString about = description.trimmed();
+    const QString madeBy = maker.trimmed();
+    if (!madeBy.isEmpty() && !about.contains(madeBy, Qt::CaseInsensitive))
+        about = about.isEmpty() ? madeBy : about + QStringLiteral(" (") + madeBy + QLatin1Char(')');
+    return about.isEmpty() ? name : name + QStringLiteral(" — ") + about;
 }
 
 QString device(const QString& portName)

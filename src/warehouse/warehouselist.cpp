@@ -19,7 +19,7 @@ bool WarehouseList::show(const QString& sql, const QVariantMap& params)
 
 void WarehouseList::deleteSelected()
 {
-    if (m_rows.isEmpty() || !m_ctx.messages.ask(warehouseText::confirmDelete()))
+    if (m_rows.isEmpty() || !confirmDelete(m_ctx.messages, m_rows.text(QStringLiteral("name"))))
         return;
     m_ctx.state.SavedRecNo = m_rows.recNo();
     if (!removeCurrent() && !cursorMovesAfterRefusal())

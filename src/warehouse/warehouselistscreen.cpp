@@ -61,6 +61,7 @@ WarehouseListScreen::WarehouseListScreen(AppContext& ctx, const QString& objectN
     addToolButton(QStringLiteral("SpeedButton6"), QStringLiteral("edit"), QStringLiteral("اصلاح"));
     addToolButton(QStringLiteral("SpeedButton7"), QStringLiteral("delete"), QStringLiteral("حذف"));
     connect(m_search, &QLineEdit::returnPressed, m_grid, qOverload<>(&QWidget::setFocus));
+    clearsOnEscape(m_search);
     connect(m_search, &QLineEdit::textEdited, this, [this](const QString& typed) { search(typed); });
 }
 

@@ -18,11 +18,6 @@ inline QString duplicateName()
     return QStringLiteral("این نام قبلا ثبت شده");
 }
 
-inline QString confirmDelete()
-{
-    return QStringLiteral("آیا میخواهید این اطلاعات را حذف کنید؟");
-}
-
 } // namespace warehouseText
 
 // A failed statement stops the step; the user is told that nothing was done

@@ -14,6 +14,7 @@
 #include "app/input/fields.h"
 #include "screenfixture.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -223,7 +224,14 @@ void TestCustomerScreens::walletKeepsCursor()
     form.setDialogRunner([&](QDialog& dialog) {
         auto& kif = dynamic_cast<Formkif&>(dialog);
         kif.show();
+        // The dialog names the customer and the balance, and its buttons say what they do.
+        QCOMPARE(kif.windowTitle(), QStringLiteral("کیف پول احمد"));
+        QCOMPARE(kif.findChild<QLabel*>("Label3")->text(),
+                 QStringLiteral("مشتری: احمد     موجودی کیف پول: 100,000 تومان"));
+        QCOMPARE(button(&kif, "SpeedButton5")->text(), QStringLiteral("افزودن به کیف"));
+        QCOMPARE(button(&kif, "SpeedButton6")->text(), QStringLiteral("کسر از کیف"));
         QCOMPARE(kif.amountEdit()->text(), QString());
+        saveWindowShot(kif, "Formkif");
         kif.amountEdit()->setText(amount);
         button(&kif, raise ? "SpeedButton5" : "SpeedButton6")->click();
         stayedOpen = kif.isVisible();
@@ -276,11 +284,18 @@ void TestCustomerScreens::editAndDelete()
     if (action == "delete job")
         addJob(env, 1000, "3", "مهدی");
     QStringList opened;
+    QString retyped;
+    QString selected;
     form.setDialogRunner([&](QDialog& dialog) {
         auto& customer = dynamic_cast<FormAddTK&>(dialog);
+        customer.show();
         opened << edit(&customer, "Edit1")->text() << edit(&customer, "Edit2")->text();
         edit(&customer, "Edit1")->setText(newName);
+        // Saved from the last field, as Enter does.
+        edit(&customer, "Edit3")->setFocus();
         button(&customer, "SpeedButton5")->click();
+        retyped = customer.focusWidget() ? customer.focusWidget()->objectName() : QString();
+        selected = edit(&customer, "Edit1")->selectedText();
     });
     form.show();
     form.grid()->setRecNo(action == "edit" ? 2 : 3);
@@ -290,6 +305,11 @@ void TestCustomerScreens::editAndDelete()
 
     if (action == "edit")
         QCOMPARE(opened, (QStringList{"احمد", "09120000000"}));
+    // A name refused as another customer's is selected for typing again.
+    if (action == "edit" && !messages.isEmpty()) {
+        QCOMPARE(retyped, QStringLiteral("Edit1"));
+        QCOMPARE(selected, newName);
+    }
     QCOMPARE(env.messages.shown, messages);
     QCOMPARE(shownNames(form.grid()), names);
     QCOMPARE(form.grid()->recNo(), action == "edit" ? 2 : recNo);

@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <memory>
+#include <numeric>
 
 #include <QToolButton>
 #include <QtTest>
@@ -28,6 +29,8 @@ private Q_SLOTS:
     void listAndTitle();
     void walletPayment_data();
     void walletPayment();
+    void entryNamesItsKind_data();
+    void entryNamesItsKind();
     void refusalShowsOtherCounterBooking();
     void otherCountersBookingShowsInOpenWindow();
     void deletingWalletPaymentGivesItBack();
@@ -133,45 +136,109 @@ void TestPaymentScreens::listAndTitle()
 void TestPaymentScreens::walletPayment_data()
 {
     QTest::addColumn<qint64>("wallet");
+    QTest::addColumn<QList<qint64>>("paid");
     QTest::addColumn<QString>("proposed");
     QTest::addColumn<QString>("titleAfter");
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("whole wallet") << qint64(80000) << "80,000"
-                                  << "دریافت مبلغ" << QStringList{};
+    QTest::addColumn<qint64>("walletAfter");
+    QTest::newRow("whole wallet") << qint64(80000) << QList<qint64>{} << "80,000"
+                                  << "دریافت مبلغ" << QStringList{} << qint64(0);
     QTest::newRow("more in the wallet than owed")
-        << qint64(500000) << "500,000"
-        << "موجودی کیف پول این تعمیرکار: 500,000 تومان " << QStringList{payments::kAboveOwed};
-    QTest::newRow("empty wallet") << qint64(0) << ""
-                                  << "دریافت مبلغ" << QStringList{payments::kNoAmount};
+        << qint64(500000) << QList<qint64>{} << "200,000"
+        << "موجودی کیف پول این تعمیرکار: 300,000 تومان " << QStringList{} << qint64(300000);
+    QTest::newRow("part already paid")
+        << qint64(500000) << QList<qint64>{150000} << "50,000"
+        << "موجودی کیف پول این تعمیرکار: 450,000 تومان " << QStringList{} << qint64(450000);
+    QTest::newRow("empty wallet") << qint64(0) << QList<qint64>{} << ""
+                                  << "دریافت مبلغ" << QStringList{payments::kNoAmount} << qint64(0);
 }
 
 void TestPaymentScreens::walletPayment()
 {
     QFETCH(qint64, wallet);
+    QFETCH(QList<qint64>, paid);
     QFETCH(QString, proposed);
     QFETCH(QString, titleAfter);
     QFETCH(QStringList, messages);
+    QFETCH(qint64, walletAfter);
     TestEnv env;
-    prepareJob(env, 200000, wallet);
+    prepareJob(env, 200000, wallet, paid);
+    env.state.SelectedJobCode = "1400";
+    env.state.SelectedAccountName = "تعمیرکار";
     FormPrice form(env.ctx, nullptr);
-    QString shownAmount, shownDate;
+    QString shownAmount, shownDate, title, about, amountLabel;
     form.setDialogRunner([&](QDialog& dialog) {
         auto& entry = dynamic_cast<FormAddPrice&>(dialog);
         shownAmount = entry.amountEdit()->text();
         shownDate = entry.datePicker()->text();
+        title = entry.windowTitle();
+        about = entry.findChild<QLabel*>("Label4")->text();
+        amountLabel = entry.findChild<QLabel*>("Label1")->text();
+        entry.show();
+        saveWindowShot(entry, QStringLiteral("FormAddPrice-wallet-%1").arg(wallet));
         button(&entry, "SpeedButton5")->click();
     });
     form.show();
 
     button(&form, "SpeedButton2")->click();
 
+    // The entry says it pays from the wallet, whose wallet, what it holds and what is owed.
+    QCOMPARE(title, QStringLiteral("پرداخت از کیف پول — کار 1400"));
+    QCOMPARE(amountLabel, QStringLiteral("مبلغ برداشت از کیف:"));
+    const qint64 paidBefore = std::accumulate(paid.begin(), paid.end(), qint64(0));
+    QVERIFY2(about.contains("تعمیرکار") && about.contains(money::textOrZero(wallet) + " تومان") &&
+                 about.contains(money::textOrZero(200000 - paidBefore) + " تومان"),
+             qPrintable(about));
     QCOMPARE(shownAmount, proposed);
     QCOMPARE(shownDate, QStringLiteral("1403/08/18"));
     QCOMPARE(env.messages.shown, messages);
     QCOMPARE(form.windowTitle(), titleAfter);
-    QCOMPARE(form.grid()->rowCount(), messages.isEmpty() ? 1 : 0);
-    QCOMPARE(env.state.JobPaidSum, messages.isEmpty() ? wallet : 0);
-    QCOMPARE(number(env, "select amount from TableTamirkar"), messages.isEmpty() ? 0 : wallet);
+    QCOMPARE(form.grid()->rowCount(), paid.size() + (messages.isEmpty() ? 1 : 0));
+    QCOMPARE(env.state.JobPaidSum, paidBefore + wallet - walletAfter);
+    QCOMPARE(number(env, "select amount from TableTamirkar"), walletAfter);
+}
+
+void TestPaymentScreens::entryNamesItsKind_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("amountLabel");
+    QTest::addColumn<QString>("dateLabel");
+    QTest::newRow("money received") << "SpeedButton5"
+                                    << "دریافت مبلغ — کار 7"
+                                    << "مبلغ دریافتی:"
+                                    << "تاریخ دریافت:";
+    QTest::newRow("discount") << "SpeedButton6"
+                              << "تخفیف به مشتری — کار 7"
+                              << "مبلغ تخفیف:"
+                              << "تاریخ تخفیف:";
+}
+
+void TestPaymentScreens::entryNamesItsKind()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, title);
+    QFETCH(QString, amountLabel);
+    QFETCH(QString, dateLabel);
+    TestEnv env;
+    prepareJob(env, 1000, 0);
+    env.state.SelectedJobCode = "7";
+    FormPrice form(env.ctx, nullptr);
+    QStringList seen;
+    bool walletShown = true;
+    form.setDialogRunner([&](QDialog& dialog) {
+        seen << dialog.windowTitle() << dialog.findChild<QLabel*>("Label1")->text()
+             << dialog.findChild<QLabel*>("Label3")->text();
+        dialog.show();
+        walletShown = dialog.findChild<QLabel*>("Label4")->isVisible();
+        saveWindowShot(dialog, "FormAddPrice-" + button);
+    });
+    form.show();
+
+    fixture::button(&form, qPrintable(button))->click();
+
+    QCOMPARE(seen, (QStringList{title, amountLabel, dateLabel}));
+    QVERIFY(!walletShown);
 }
 
 // Another counter booked on the job while this window was open: the entry is
@@ -240,13 +307,16 @@ void TestPaymentScreens::deletingWalletPaymentGivesItBack()
     FormPrice form(env.ctx, nullptr);
     form.show();
     QCOMPARE(form.grid()->current("st_price"), QStringLiteral("50000"));
+    const QString doomed = QStringLiteral("%1 50000 تومان، %2")
+                               .arg(form.grid()->current("kindname"), form.grid()->current("ddate"));
     env.messages.answers = {false, true};
 
     button(&form, "SpeedButton1")->click();
     QCOMPARE(form.grid()->rowCount(), 2);
     button(&form, "SpeedButton1")->click();
 
-    QCOMPARE(env.messages.asked, QStringList(2, QStringLiteral("آیا میخواهید این اطلاعات را حذف کنید؟")));
+    QCOMPARE(env.messages.asked,
+             QStringList(2, QStringLiteral("آیا میخواهید این اطلاعات را حذف کنید؟\n") + doomed));
     QCOMPARE(form.grid()->rowCount(), 1);
     QCOMPARE(env.state.JobPaidSum, 30000);
     QCOMPARE(env.state.AccountWallet, 70000);

@@ -7,6 +7,7 @@
 #include "enginedetails.h"
 #include "sms/inbox.h"
 #include "sms/outboxgsm.h"
+#include "sms/serialports.h"
 #include "smsrig.h"
 #include "testenv.h"
 
@@ -44,19 +45,25 @@ QStringList storedRow(TestEnv& env)
     return values;
 }
 
+// A port entry shows a caption and stands for a port name; a speed is its own text.
 QString shownText(FormSettings& form, const QString& name)
 {
     if (auto* combo = form.findChild<QComboBox*>(name))
-        return combo->currentText();
+        return combo->currentData().isValid() ? combo->currentData().toString() : combo->currentText();
     return form.findChild<QLineEdit*>(name)->text();
 }
 
+// Picks a list's entry; a port this machine lacks is plugged in first.
 void type(FormSettings& form, const QString& name, const QString& text)
 {
-    if (auto* combo = form.findChild<QComboBox*>(name))
-        combo->setCurrentIndex(combo->findText(text));
-    else
+    if (auto* combo = form.findChild<QComboBox*>(name)) {
+        if (name == QLatin1String("ComboBox1") && combo->findData(text) < 0)
+            combo->addItem(text, text);
+        combo->setCurrentIndex(name == QLatin1String("ComboBox1") ? combo->findData(text)
+                                                                  : combo->findText(text));
+    } else {
         form.findChild<QLineEdit*>(name)->setText(text);
+    }
 }
 
 void click(FormSettings& form, const char* button)
@@ -265,9 +272,16 @@ void TestSettings::lists()
     form.show();
     auto* ports = form.findChild<QComboBox*>("ComboBox1");
     auto* speeds = form.findChild<QComboBox*>("ComboBox2");
-    QVERIFY(ports->count() >= 30);
-    for (int n = 1; n <= 30; ++n)
-        QCOMPARE(ports->itemText(n - 1), QStringLiteral("COM%1").arg(n));
+    // Only the ports this machine has, then the empty entry of a shop without a modem.
+    QStringList names;
+    for (int i = 0; i < ports->count(); ++i)
+        names << ports->itemData(i).toString();
+    QStringList existing;
+    for (const serialports::Choice& port : serialports::choices())
+        existing << port.name;
+    QCOMPARE(names, existing + QStringList{QString()});
+    QVERIFY(!names.contains("COM1"));
+    saveWindowShot(form, "FormSettings-ports");
     QCOMPARE(ports->itemText(ports->count() - 1), QString());
     QStringList offered;
     for (int i = 0; i < speeds->count(); ++i)
@@ -350,28 +364,37 @@ void TestSettings::savedSettingsReachTheModem()
 void TestSettings::modemTest_data()
 {
     QTest::addColumn<bool>("answers");
+    QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("message");
     QTest::newRow("modem answers")
-        << true << "سازنده: SIMCOM\nمدل: SIM800\nقدرت سیگنال: خوب (-81 dBm)\nشبکه: ثبت شده در شبکه";
-    QTest::newRow("no modem there") << false << "ارتباط با جی اس ام مودم برقرار نشد";
+        << true << "ttyUSB0"
+        << "سازنده: SIMCOM\nمدل: SIM800\nقدرت سیگنال: خوب (-81 dBm)\nشبکه: ثبت شده در شبکه";
+    QTest::newRow("no modem there") << false << "ttyUSB0"
+                                    << "ارتباط با جی اس ام مودم برقرار نشد";
+    QTest::newRow("no port chosen") << true << ""
+                                    << "برای آزمایش مودم ابتدا پورت مودم را انتخاب کنید";
 }
 
 void TestSettings::modemTest()
 {
     QFETCH(bool, answers);
+    QFETCH(QString, port);
     QFETCH(QString, message);
     TestEnv env;
     if (answers)
         env.gsm.identity = ModemIdentity{"SIMCOM", "SIM800", "16,0", "0,1"};
     FormSettings form(env.ctx, nullptr);
     form.show();
-    type(form, "ComboBox1", "COM3");
+    type(form, "ComboBox1", port);
     type(form, "ComboBox2", "115200");
 
     click(form, "SpeedButton7");
 
-    // The typed port and speed are tried, before anything is saved.
-    QCOMPARE(env.gsm.identified, (QList<QPair<QString, QString>>{{"COM3", "115200"}}));
+    // The typed port and speed are tried, before anything is saved; without a port nothing is tried.
+    QList<QPair<QString, QString>> tried;
+    if (!port.isEmpty())
+        tried.append({port, "115200"});
+    QCOMPARE(env.gsm.identified, tried);
     QCOMPARE(env.messages.shown, QStringList{message});
     QCOMPARE(rowCount(env), 0);
 }

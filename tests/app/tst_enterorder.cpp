@@ -1,8 +1,10 @@
+#include "app/input/buttonrow.h"
 #include "app/input/enterorder.h"
 #include "app/input/fields.h"
 
 #include <QDialog>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -48,6 +50,8 @@ private Q_SLOTS:
     void actionCanHoldTheFocus();
     void targetJumpsAhead();
     void descriptionKeepsItsEnter();
+    void dialogKeys_data();
+    void dialogKeys();
 };
 
 void TestEnterOrder::walksTheOrderAndSavesFromTheLast_data()
@@ -145,6 +149,71 @@ void TestEnterOrder::descriptionKeepsItsEnter()
     QTest::keyClicks(description, "c");
     QCOMPARE(description->toPlainText(), QStringLiteral("ab\nc"));
     QCOMPARE(saves.count(), 0);
+}
+
+// The keys of a dialog with save and cancel, from each kind of field: F2
+// saves once (a description takes its own F2), Escape cancels, and Escape in
+// a search box first empties the box.
+void TestEnterOrder::dialogKeys_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("saves");
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<QString>("searchAfter");
+    QTest::newRow("F2 in a text field") << "name" << int(Qt::Key_F2) << 1 << true << "علی";
+    QTest::newRow("F2 in a pick list") << "kind" << int(Qt::Key_F2) << 1 << true << "علی";
+    QTest::newRow("F2 in a date") << "date" << int(Qt::Key_F2) << 1 << true << "علی";
+    QTest::newRow("F2 in a description") << "description" << int(Qt::Key_F2) << 1 << true << "علی";
+    QTest::newRow("Escape in a text field") << "name" << int(Qt::Key_Escape) << 0 << false << "علی";
+    QTest::newRow("Escape in a search box") << "search" << int(Qt::Key_Escape) << 0 << true << "";
+}
+
+void TestEnterOrder::dialogKeys()
+{
+    QFETCH(QString, field);
+    QFETCH(int, key);
+    QFETCH(int, saves);
+    QFETCH(bool, open);
+    QFETCH(QString, searchAfter);
+    QDialog dialog;
+    auto* search = new PersianEdit(&dialog);
+    search->setObjectName("search");
+    search->setText("علی");
+    clearsOnEscape(search);
+    QSignalSpy edited(search, &QLineEdit::textEdited);
+    (new PersianEdit(&dialog))->setObjectName("name");
+    auto* kind = new PickList(&dialog);
+    kind->setObjectName("kind");
+    kind->addItems({"a", "b"});
+    (new SolarDatePicker(&dialog))->setObjectName("date");
+    auto* description = new DescriptionEdit(&dialog);
+    description->setObjectName("description");
+    auto* layout = new QVBoxLayout(&dialog);
+    for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        layout->addWidget(child);
+    auto* save = new QPushButton("ذخیره", &dialog);
+    auto* cancel = new QPushButton("انصراف", &dialog);
+    layout->addLayout(buttonrow::saveCancel(&dialog, save, cancel));
+    QObject::connect(description, &DescriptionEdit::saveRequested, save, &QPushButton::click);
+    QSignalSpy saved(save, &QPushButton::clicked);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* target = dialog.findChild<QWidget*>(field);
+    target->setFocus();
+
+    QTest::keyClick(target, Qt::Key(key));
+
+    QCOMPARE(saved.count(), saves);
+    QCOMPARE(dialog.isVisible(), open);
+    QCOMPARE(search->text(), searchAfter);
+    // The list behind a search box hears the emptied box as typing.
+    QCOMPARE(edited.count(), searchAfter.isEmpty() ? 1 : 0);
+    if (field == "search") {
+        QTest::keyClick(search, Qt::Key_Escape);
+        QVERIFY2(!dialog.isVisible(), "Escape in an empty search box cancels");
+    }
 }
 
 QTEST_MAIN(TestEnterOrder)

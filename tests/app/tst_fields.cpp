@@ -6,6 +6,7 @@
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QTableView>
 #include <QTextCursor>
@@ -63,6 +64,8 @@ private Q_SLOTS:
     void datePickerCalendarFollowsTheOfficialYear();
     void calendarOpensOnTheScreen_data();
     void calendarOpensOnTheScreen();
+    void calendarByKeyboard_data();
+    void calendarByKeyboard();
 };
 
 void TestFields::characterFilters_data()
@@ -419,6 +422,46 @@ void TestFields::calendarOpensOnTheScreen()
     // Over or under the field, never on it.
     QVERIFY(!popup.intersects(QRect(window.mapToGlobal(QPoint()), window.size())));
     calendar->window()->close();
+}
+
+// The calendar opens from the keyboard, walks by arrows, takes a day with
+// Enter and leaves the date as it was with Escape.
+void TestFields::calendarByKeyboard_data()
+{
+    QTest::addColumn<int>("openKey");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("closeKey");
+    QTest::addColumn<QString>("date");
+    QTest::newRow("Alt+Down, a week on, Enter")
+        << int(Qt::Key_Down) << int(Qt::AltModifier) << int(Qt::Key_Return) << "1403/09/17";
+    QTest::newRow("F4, a week on, Escape")
+        << int(Qt::Key_F4) << int(Qt::NoModifier) << int(Qt::Key_Escape) << "1403/09/10";
+}
+
+void TestFields::calendarByKeyboard()
+{
+    QFETCH(int, openKey);
+    QFETCH(int, modifiers);
+    QFETCH(int, closeKey);
+    QFETCH(QString, date);
+    QWidget window;
+    auto* picker = new SolarDatePicker(&window);
+    picker->setText("1403/09/10");
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    picker->setFocus();
+
+    QTest::keyClick(picker, Qt::Key(openKey), Qt::KeyboardModifiers(modifiers));
+    QPointer<QCalendarWidget> calendar = picker->findChild<QCalendarWidget*>("SolarCalendar");
+    QVERIFY(calendar && calendar->isVisible());
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(focused && (focused == calendar || calendar->isAncestorOf(focused)));
+    QTest::keyClick(focused, Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(closeKey));
+
+    QTRY_VERIFY(!calendar || !calendar->isVisible());
+    QCOMPARE(picker->text(), date);
 }
 
 QTEST_MAIN(TestFields)

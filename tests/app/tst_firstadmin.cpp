@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(firstadmin::Problem::Field)
+
 class TestFirstAdmin : public QObject
 {
     Q_OBJECT
@@ -22,34 +24,39 @@ private Q_SLOTS:
 
 void TestFirstAdmin::problemsOfTypedValues_data()
 {
+    using Field = firstadmin::Problem::Field;
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("repeated");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<Field>("field");
     const QString incomplete = QStringLiteral("لطفا اطلاعات  را تکمیل کنید");
     const QString tooShort = QStringLiteral("کلمه عبور نباید کمتر از 4 کاراکتر باشد");
     const QString mismatch = QStringLiteral("کلمه عبور و تکرار آن یکسان نیست");
     QTest::newRow("no name") << " "
                              << "abcd"
-                             << "abcd" << incomplete;
+                             << "abcd" << incomplete << Field::UserName;
+    QTest::newRow("no name, no password") << ""
+                                          << ""
+                                          << "" << incomplete << Field::UserName;
     QTest::newRow("no password") << "admin"
                                  << "   "
-                                 << "" << incomplete;
+                                 << "" << incomplete << Field::Password;
     QTest::newRow("three characters") << "admin"
                                       << "abc"
-                                      << "abc" << tooShort;
+                                      << "abc" << tooShort << Field::Password;
     QTest::newRow("blanks do not count") << "admin"
                                          << " abc "
-                                         << " abc " << tooShort;
+                                         << " abc " << tooShort << Field::Password;
     QTest::newRow("repeat differs") << "admin"
                                     << "abcd"
-                                    << "abce" << mismatch;
+                                    << "abce" << mismatch << Field::Repeated;
     QTest::newRow("four characters") << "admin"
                                      << "abcd"
-                                     << "abcd" << QString();
+                                     << "abcd" << QString() << Field::None;
     QTest::newRow("repeat with blanks") << "admin"
                                         << "abcd "
-                                        << " abcd" << QString();
+                                        << " abcd" << QString() << Field::None;
 }
 
 void TestFirstAdmin::problemsOfTypedValues()
@@ -58,7 +65,10 @@ void TestFirstAdmin::problemsOfTypedValues()
     QFETCH(QString, password);
     QFETCH(QString, repeated);
     QFETCH(QString, message);
-    QCOMPARE(firstadmin::problem(user, password, repeated), message);
+    QFETCH(firstadmin::Problem::Field, field);
+    const firstadmin::Problem problem = firstadmin::problem(user, password, repeated);
+    QCOMPARE(problem.message, message);
+    QCOMPARE(problem.field, field);
 }
 
 void TestFirstAdmin::createdAdminHoldsEveryRightAndLogsIn()
@@ -85,34 +95,53 @@ void TestFirstAdmin::createdAdminHoldsEveryRightAndLogsIn()
 
 void TestFirstAdmin::dialogRefusesThenStores_data()
 {
+    QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("repeated");
     QTest::addColumn<bool>("stored");
-    QTest::newRow("too short") << "abc"
-                               << "abc" << false;
-    QTest::newRow("mismatch") << "abcd"
-                              << "abcx" << false;
-    QTest::newRow("fine") << "abcd"
-                          << "abcd" << true;
+    // The field the clerk types again, its refused text selected.
+    QTest::addColumn<QString>("retyped");
+    QTest::newRow("no name") << ""
+                             << "abcd"
+                             << "abcd" << false << "Edit1";
+    QTest::newRow("too short") << "boss"
+                               << "abc"
+                               << "abc" << false << "Edit2";
+    QTest::newRow("mismatch") << "boss"
+                              << "abcd"
+                              << "abcx" << false << "Edit3";
+    QTest::newRow("fine") << "boss"
+                          << "abcd"
+                          << "abcd" << true << "";
 }
 
 void TestFirstAdmin::dialogRefusesThenStores()
 {
+    QFETCH(QString, user);
     QFETCH(QString, password);
     QFETCH(QString, repeated);
     QFETCH(bool, stored);
+    QFETCH(QString, retyped);
     TestEnv env;
     FormFirstAdmin dialog(env.ctx);
     dialog.show();
-    dialog.findChild<QLineEdit*>("Edit1")->setText("boss");
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    dialog.findChild<QLineEdit*>("Edit1")->setText(user);
     dialog.findChild<QLineEdit*>("Edit2")->setText(password);
     dialog.findChild<QLineEdit*>("Edit3")->setText(repeated);
-    dialog.findChild<QPushButton*>("BitBtn1")->click();
+    // Saved with Enter from the last field, where the focus stands before a refusal.
+    dialog.findChild<QLineEdit*>("Edit3")->setFocus();
+    QTest::keyClick(dialog.findChild<QLineEdit*>("Edit3"), Qt::Key_Return);
 
     QCOMPARE(scalar(env.sql(), "select count(*) from UsersAccount").toInt(), stored ? 1 : 0);
     QCOMPARE(dialog.result(), stored ? int(QDialog::Accepted) : int(QDialog::Rejected));
     QCOMPARE(dialog.isVisible(), !stored);
     QCOMPARE(env.messages.shown.size(), stored ? 0 : 1);
+    if (stored)
+        return;
+    auto* field = dialog.findChild<QLineEdit*>(retyped);
+    QCOMPARE(dialog.focusWidget(), field);
+    QCOMPARE(field->selectedText(), field->text());
 }
 
 QTEST_MAIN(TestFirstAdmin)

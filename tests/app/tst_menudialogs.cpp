@@ -92,12 +92,12 @@ void TestMenuDialogs::aboutShowsConfiguredDetails()
     about.show();
     QCOMPARE(about.size(), QSize(421, 250));
     QCOMPARE(about.findChild<QLabel*>("Label1")->text(), QStringLiteral("Nurvex"));
-    // Latin details stay one left-to-right run inside the right-to-left screen
-    // (between U+2066 and U+2069), so "Ver:" keeps its colon before the number.
+    // The version in Persian words, its number one left-to-right run inside the right-to-left
+    // screen (between U+2066 and U+2069).
     const auto leftToRight = [](const QString& text) {
         return text.isEmpty() ? text : QChar(0x2066) + text + QChar(0x2069);
     };
-    QCOMPARE(about.findChild<QLabel*>("Label2")->text(), leftToRight("Ver:1403.08.18"));
+    QCOMPARE(about.findChild<QLabel*>("Label2")->text(), "نسخه " + leftToRight("1403.08.18"));
     // The folder that holds DataBase/ and BackUp/, or the server, in full where the caption is too narrow.
     QLabel* dataFolder = about.findChild<QLabel*>("Label6");
     QCOMPARE(dataFolder->toolTip(), enginedetails::dataPlace(menu.env));

@@ -21,6 +21,7 @@ private Q_SLOTS:
     void entryWithoutItsRightDoesNothing_data();
     void entryWithoutItsRightDoesNothing();
     void reportsStripWithoutReportRightsOnlyGoesBack();
+    void stripWorksByKeyboard();
     void otherStripShowsOnlyCaptionedEntriesThatAct();
     void switchingKeepsExactlyOneStripVisible();
     void buySellEntrySetsTheInvoiceType_data();
@@ -118,6 +119,7 @@ void TestMenuStrips::mainStripShowsItsEntriesInOrder()
     // The other features (and with them the warehouse) sit between the about and the exit entries.
     QCOMPARE(order, QStringList(
                         {"Image4", "Image2", "Image9", "Image10", "Image11", "Image12", "Image7", "Image8"}));
+    QCOMPARE(control("FormMain", "Image12")->toolTip(), QStringLiteral("درباره برنامه"));
     QCOMPARE(control("FormMain", "Label7")->text(), QStringLiteral("سایر امکانات"));
     QVERIFY(control("FormMain", "Label7")->y() > control("FormMain", "Image7")->y());
     QVERIFY(!control("FormMain", "Image1")->isVisible());
@@ -221,6 +223,34 @@ void TestMenuStrips::entryWithoutItsRightDoesNothing()
     QCOMPARE(m_env->log, QStringList());
 }
 
+// Arrows walk the entries a user may press, skipping one without its right,
+// and Enter presses the entry that has the focus.
+void TestMenuStrips::stripWorksByKeyboard()
+{
+    m_env->env.state.Rights[size_t(17 - 1)] = false;
+    m_menu->show();
+    QWidget* strip = m_menu->window();
+    QApplication::setActiveWindow(strip);
+    QVERIFY(QTest::qWaitForWindowActive(strip));
+    const auto focused = [strip] {
+        return strip->focusWidget() ? strip->focusWidget()->objectName() : QString();
+    };
+    QCOMPARE(focused(), QStringLiteral("Image4"));
+    QStringList walked;
+    for (int step = 0; step < 4; ++step) {
+        QTest::keyClick(strip->focusWidget(), Qt::Key_Down);
+        walked << focused();
+    }
+    QCOMPARE(walked, (QStringList{"Image2", "Image9", "Image10", "Image12"}));
+    QTest::keyClick(strip->focusWidget(), Qt::Key_Home);
+    QCOMPARE(focused(), QStringLiteral("Image4"));
+    QTest::keyClick(strip->focusWidget(), Qt::Key_Up);
+    QCOMPARE(focused(), QStringLiteral("Image8"));
+    QTest::keyClick(strip->focusWidget(), Qt::Key_Down);
+    QTest::keyClick(strip->focusWidget(), Qt::Key_Return);
+    QCOMPARE(m_env->log, QStringList{"FormTamirat"});
+}
+
 void TestMenuStrips::reportsStripWithoutReportRightsOnlyGoesBack()
 {
     for (int right : {10, 11, 12})
@@ -249,7 +279,8 @@ void TestMenuStrips::otherStripShowsOnlyCaptionedEntriesThatAct()
     // The users picture of old did nothing when clicked; it is gone.
     QCOMPARE(pictures, QStringList({"Image1", "Image3", "Image4", "Image5", "Image6"}));
     for (const QString& picture : pictures) {
-        QAbstractButton* caption = control(QStringLiteral("FormMain_Other"), QString(picture).replace("Image", "Label"));
+        QAbstractButton* caption =
+            control(QStringLiteral("FormMain_Other"), QString(picture).replace("Image", "Label"));
         QVERIFY2(caption && caption->isVisible() && !caption->text().isEmpty(), qPrintable(picture));
     }
     QCOMPARE(control("FormMain_Other", "Label3")->text(), QStringLiteral("بازگشت به منو"));

@@ -1,6 +1,9 @@
+#include "../jobs/windowshot.h"
+#include "app/menu/windowplacement.h"
 #include "app/messages.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -14,6 +17,7 @@ class TestMessages : public QObject
 private Q_SLOTS:
     void enterGivesTheChosenAnswer_data();
     void enterGivesTheChosenAnswer();
+    void boxShowsItsTitleWholeOverItsWindow();
 };
 
 void TestMessages::enterGivesTheChosenAnswer_data()
@@ -51,6 +55,49 @@ void TestMessages::enterGivesTheChosenAnswer()
              answer);
     QVERIFY(seen);
     QCOMPARE(defaultCaption, focused);
+}
+
+// A short message under the program's long title, opened from a dialog: the
+// title bar keeps room for the whole title, and the box stands in the middle
+// of the dialog, as the program's window placement leaves it.
+void TestMessages::boxShowsItsTitleWholeOverItsWindow()
+{
+    WindowPlacement::install();
+    QApplication::setApplicationDisplayName(QStringLiteral("مدیریت تعمیرات"));
+    QDialog intake;
+    intake.resize(700, 500);
+    intake.setModal(true);
+    intake.show();
+    QApplication::setActiveWindow(&intake);
+    QVERIFY(QTest::qWaitForWindowActive(&intake));
+    QRect box;
+    QString title;
+    QFont font;
+    QTimer close;
+    close.setInterval(20);
+    connect(&close, &QTimer::timeout, this, [&] {
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!shown || !shown->isVisible())
+            return;
+        close.stop();
+        box = shown->frameGeometry();
+        saveWindowShot(*shown, "message-box");
+        title = shown->windowTitle();
+        font = shown->font();
+        QTest::keyClick(shown, Qt::Key_Return);
+    });
+    close.start();
+
+    QtMessages().show(QStringLiteral("ثبت شد"), Messages::Icon::None);
+
+    QCOMPARE(title, QStringLiteral("مدیریت تعمیرات"));
+    font.setBold(true);
+    // Beside the title the window manager puts the box's icon and its buttons.
+    QVERIFY2(box.width() >= QFontMetrics(font).horizontalAdvance(title) + 100,
+             qPrintable(QString::number(box.width())));
+    const QPoint offset = box.center() - intake.frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
 }
 
 QTEST_MAIN(TestMessages)

@@ -168,7 +168,8 @@ void TestUsersScreens::userTypeListShowsOwnRowOnly()
     showActive(list);
     QCOMPARE(gridNames(list), QStringList{"ali"});
     // Staff read the type in Persian; the stored "user" is unchanged.
-    QCOMPARE(child<QTableView>(list, "DBGrid1")->model()->index(0, 1).data().toString(), QStringLiteral("کاربر"));
+    QCOMPARE(child<QTableView>(list, "DBGrid1")->model()->index(0, 1).data().toString(),
+             QStringLiteral("کاربر"));
     QCOMPARE(UsersService(m_env->ctx).load(userId(*m_env, "ali"))->userType, QStringLiteral("user"));
     QVERIFY(!child<QAbstractButton>(list, "SpeedButton1")->isEnabled());
     QTest::keyClicks(child<QLineEdit>(list, "Edit1"), "a");
@@ -203,9 +204,10 @@ void TestUsersScreens::deleteKeepsTheCursorNearTheRow()
     showActive(list);
     QVERIFY(child<QAbstractButton>(list, "SpeedButton1")->isEnabled());
     clickRow(list, row);
+    const QString doomed = gridNames(list).value(row);
     m_env->messages.answers = {true};
     QTest::mouseClick(child<QAbstractButton>(list, "SpeedButton3"), Qt::LeftButton);
-    QCOMPARE(m_env->messages.asked, QStringList{"آیا میخواهید این اطلاعات را حذف کنید؟"});
+    QCOMPARE(m_env->messages.asked, QStringList{"آیا میخواهید این اطلاعات را حذف کنید؟\nکاربر " + doomed});
     QCOMPARE(gridNames(list), left);
     QCOMPARE(list.currentRow(), cursor);
 }

@@ -173,7 +173,10 @@ void TestUsersService::deleteAsksFirst()
     QVERIFY(!users.remove(sara));
     QCOMPARE(userId(*m_env, "Sara"), sara.id);
     QVERIFY(users.remove(sara));
-    QCOMPARE(m_env->messages.asked, QStringList(2, QStringLiteral("آیا میخواهید این اطلاعات را حذف کنید؟")));
+    // The question names the user, and Enter answers No.
+    QCOMPARE(m_env->messages.asked,
+             QStringList(2, QStringLiteral("آیا میخواهید این اطلاعات را حذف کنید؟\nکاربر Sara")));
+    QCOMPARE(m_env->messages.askedDefaults, QList<Messages::Answer>(2, Messages::Answer::No));
     QCOMPARE(names(users.list()), QStringList({"admin", "ali"}));
 }
 

@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QPlainTextEdit>
@@ -80,6 +81,8 @@ inline QString fieldText(QWidget& dialog, const char* name)
         return plain->toPlainText();
     if (auto* combo = qobject_cast<QComboBox*>(field))
         return combo->currentText();
+    if (auto* label = qobject_cast<QLabel*>(field))
+        return label->isVisibleTo(&dialog) ? label->text() : QString();
     return QStringLiteral("<no field %1>").arg(QLatin1String(name));
 }
 
@@ -102,6 +105,7 @@ struct StepRun
     bool closed = false;            // false: the dialog stayed open after save
     QMap<QString, QString> opening; // the fields as the dialog opened
     QString focused;                // the field with the focus after save
+    bool retyping = false;          // that field's whole text selected, to be typed again
 };
 
 using FieldValues = QList<QPair<const char*, QString>>;
@@ -115,8 +119,8 @@ inline StepRun runStep(JobEnv& env, const char* button, const FieldValues& field
     reg.setDialogRunner([&](QDialog& dialog) {
         run.opened = true;
         QObject::connect(&dialog, &QDialog::finished, [&run] { run.closed = true; });
-        for (const char* name :
-             {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "ComboBox1", "SolarDatePicker1", "RichEdit1"})
+        for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "ComboBox1", "SolarDatePicker1",
+                                 "RichEdit1", "PaidLine"})
             run.opening.insert(QLatin1String(name), fieldText(dialog, name));
         for (const auto& [name, text] : fields)
             setField(dialog, name, text);
@@ -126,6 +130,8 @@ inline StepRun runStep(JobEnv& env, const char* button, const FieldValues& field
         dialog.findChild<QWidget*>("RichEdit1")->setFocus();
         click(dialog, "SpeedButton5");
         run.focused = dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
+        if (auto* line = qobject_cast<QLineEdit*>(dialog.focusWidget()))
+            run.retyping = line->selectedText() == line->text();
         run.result = dialog.result();
         return run.result;
     });

@@ -79,18 +79,21 @@ void TestDelivery::jobWithPayments()
     env.messages.answers = {false};
     const StepRun run = runStep(env, "SpeedButton5", {});
     QCOMPARE(run.opening.value("Edit1"), QString("350,000"));
+    // The rule is shown before the save: what was paid, what is owed, and where money is taken.
+    const QString paidLine = run.opening.value("PaidLine");
+    for (const QString& part : {QString("پرداخت شده: 350,000 تومان"), QString("مانده: 450,000 تومان"),
+                                QString("پنجره دریافت مبلغ (F6)")})
+        QVERIFY2(paidLine.contains(part), qPrintable(paidLine));
     QCOMPARE(run.result, int(QDialog::Accepted));
-    QCOMPARE(env.messages.shown, QStringList{"لطفا در بخش پرداخت مبلغ اقدام نمایید"});
+    QCOMPARE(env.messages.shown, QStringList{});
     QCOMPARE(paymentCount(env, id), 1);
     QCOMPARE(jobColumn(env, id, "date_tahvil").toString(), QString("1403/08/18"));
 
-    // Clearing the box first avoids the reminder.
-    env.messages.clear();
-    env.messages.answers = {true, false};
-    runStep(env, "SpeedButton5", {{"Edit1", ""}});
-    QCOMPARE(env.messages.asked.first(), QString("این دستگاه قبلا تحویل داده شده آیا میخواهید ادامه دهید؟"));
-    QCOMPARE(env.messages.shown, QStringList{});
-    QCOMPARE(paymentCount(env, id), 1);
+    // A job without payments says nothing of them.
+    JobEnv unpaid;
+    repairedJob(unpaid, 800000);
+    unpaid.messages.answers = {false};
+    QCOMPARE(runStep(unpaid, "SpeedButton5", {}).opening.value("PaidLine"), QString());
 }
 
 void TestDelivery::refusals_data()
@@ -125,6 +128,8 @@ void TestDelivery::refusals()
     const StepRun run = runStep(env, "SpeedButton5", fields);
     QCOMPARE(env.messages.shown, QStringList{message});
     QCOMPARE(run.result, int(QDialog::Rejected));
+    // The refused value waits selected in its field, to be typed again.
+    QVERIFY2(run.retyping, qPrintable(run.focused));
     QVERIFY(jobColumn(env, id, "date_tahvil").isNull());
     QCOMPARE(paymentCount(env, id), paid ? 1 : 0);
 }

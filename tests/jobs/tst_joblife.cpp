@@ -110,7 +110,9 @@ void TestJobLife::deviceFromIntakeToDelivery()
 
     QVERIFY(driver.done());
     QCOMPARE(driver.problems, QStringList());
-    QCOMPARE(env.messages.shown, QStringList{"لطفا در بخش پرداخت مبلغ اقدام نمایید"});
+    // The delivery of a paid job says before its save that money goes through the payments window,
+    // so no box follows the save.
+    QCOMPARE(env.messages.shown, QStringList());
     QCOMPARE(env.messages.asked.size(), 4);
     QCOMPARE(env.messages.unexpected, QStringList());
     QCOMPARE(env.gsm.sent.size(), 2);

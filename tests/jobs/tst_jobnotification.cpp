@@ -31,6 +31,13 @@ public:
     QList<QPair<QString, QString>> sent;
 };
 
+// The shop's settings name `port` for the modem; empty: no modem.
+void setModem(TestEnv& env, const QString& port)
+{
+    env.exec("insert into TableSettings(company, port, speed) values ('پارس', :port, '9600')",
+             {{"port", port}});
+}
+
 void addAccount(TestEnv& env, const QString& name, const QString& phone1)
 {
     env.exec("insert into TableTamirkar(name, phone1, phone2) values (:n, :p, '09990000000')",
@@ -174,6 +181,7 @@ void TestJobNotification::intake()
     QFETCH(bool, expectQuestion);
     QFETCH(QString, expectedNumber);
     TestEnv env;
+    setModem(env, "ttyUSB0");
     addAccount(env, QStringLiteral("رضا موبایل"), QStringLiteral("09351112222"));
     selectJob(env, accountName, jobPhone);
     env.messages.answers << answer;
@@ -195,17 +203,22 @@ void TestJobNotification::laterStep_data()
     QTest::addColumn<bool>("answer");
     QTest::addColumn<QString>("expectedNumber");
     QTest::addColumn<QString>("expectedTitle");
+    QTest::addColumn<QString>("port");
     QTest::newRow("repair, yes") << JobStep::Repair << ""
-                                 << "09120000000" << true << "09120000000" << waiting;
+                                 << "09120000000" << true << "09120000000" << waiting << "ttyUSB0";
     QTest::newRow("delivery, account") << JobStep::Delivery << "رضا موبایل"
-                                       << "" << true << "09351112222" << waiting;
+                                       << "" << true << "09351112222" << waiting << "ttyUSB0";
     QTest::newRow("return, no") << JobStep::Return << ""
                                 << "09120000000" << false << ""
-                                << "تعمیر";
+                                << "تعمیر"
+                                << "ttyUSB0";
     QTest::newRow("4-digit phone, asked anyway") << JobStep::Repair << ""
-                                                 << "1234" << true << "" << waiting;
+                                                 << "1234" << true << "" << waiting << "ttyUSB0";
     QTest::newRow("unknown account") << JobStep::Repair << "ناشناس"
-                                     << "09120000000" << true << "" << waiting;
+                                     << "09120000000" << true << "" << waiting << "ttyUSB0";
+    // Without a modem the text waits in the outbox; the clerk is told and Enter declines.
+    QTest::newRow("no modem, yes") << JobStep::Repair << ""
+                                   << "09120000000" << true << "09120000000" << waiting << "";
 }
 
 void TestJobNotification::laterStep()
@@ -216,7 +229,9 @@ void TestJobNotification::laterStep()
     QFETCH(bool, answer);
     QFETCH(QString, expectedNumber);
     QFETCH(QString, expectedTitle);
+    QFETCH(QString, port);
     TestEnv env;
+    setModem(env, port);
     addAccount(env, QStringLiteral("رضا موبایل"), QStringLiteral("09351112222"));
     selectJob(env, accountName, jobPhone);
     env.messages.answers << answer;
@@ -227,7 +242,11 @@ void TestJobNotification::laterStep()
 
     // The modem is opened before the question, whatever the number.
     QCOMPARE(env.gsm.opens, 1);
-    QCOMPARE(env.messages.asked, QStringList{question});
+    QCOMPARE(env.messages.asked.size(), 1);
+    QVERIFY(env.messages.asked.first().startsWith(question));
+    QCOMPARE(env.messages.asked.first().contains("پیامک در صف ارسال می ماند"), port.isEmpty());
+    QCOMPARE(env.messages.askedDefaults.first(),
+             port.isEmpty() ? Messages::Answer::No : Messages::Answer::Yes);
     QCOMPARE(dialog.windowTitle(), expectedTitle);
     QVERIFY(env.messages.shown.isEmpty());
     checkSent(env.gsm, expectedNumber, step);

@@ -6,6 +6,7 @@
 #include "jobs/joblistmodel.h"
 #include "jobs/jobregister.h"
 #include "jobs/jobsearchindex.h"
+#include "windowshot.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +39,7 @@ private Q_SLOTS:
     void deleteRemovesOnlyThatJob();
     void cursorAfterDeletingLastRow();
     void cursorRestoredAfterDialog();
+    void faultBoxFollowsTheCurrentRow();
     void paymentsWindowGetsTheJob();
     void filterByAccountCustomer();
     void rightsDisableButtonsAndKeys();
@@ -429,13 +431,16 @@ void TestRegister::checksBeforeSteps()
 void TestRegister::deleteRefusedWithPayments()
 {
     JobEnv env;
-    const QString id = addJob(env, {{"code", 1}});
+    const QString id = addJob(env, {{"code", 1400}, {"customer", "کاوه یزدانی"}});
     addPayment(env, id, 1000);
     JobRegister reg(env.ctx);
     reg.show();
     env.messages.answers = {true};
     click(reg, "SpeedButton9");
-    QCOMPARE(env.messages.asked, QStringList{"آیا میخواهید این اطلاعات را حذف کنید؟"});
+    // The question names the job, and Enter answers No.
+    QCOMPARE(env.messages.asked,
+             QStringList{"آیا میخواهید این اطلاعات را حذف کنید؟\nکار 1400 — کاوه یزدانی"});
+    QCOMPARE(env.messages.askedDefaults, QList<Messages::Answer>{Messages::Answer::No});
     QCOMPARE(env.messages.shown, QStringList{"ابتدا پرداختیها را باید حذف کنید"});
     QVERIFY(jobColumn(env, id, "code").isValid());
     QCOMPARE(paymentCount(env, id), 1);
@@ -498,6 +503,41 @@ void TestRegister::cursorRestoredAfterDialog()
     QCOMPARE(env.state.SavedRecNo, 2);
     QCOMPARE(reg.currentRecNo(), 2);
     QCOMPARE(env.state.JobPrice, 1000);
+}
+
+void TestRegister::faultBoxFollowsTheCurrentRow()
+{
+    JobEnv env;
+    for (int code = 1; code <= 3; ++code)
+        addJob(env,
+               {{"code", code}, {"customer", "مشتری"}, {"descr_kharabi", QString("خرابی %1").arg(code)}});
+    JobRegister reg(env.ctx);
+    reg.setDialogRunner([](QDialog&) { return int(QDialog::Accepted); });
+    reg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&reg));
+    auto* fault = reg.findChild<QPlainTextEdit*>("RichEdit1");
+    auto* search = reg.findChild<QLineEdit*>("Edit1");
+    QCOMPARE(fault->toPlainText(), QString("خرابی 3"));
+
+    // Each key of the live search lists other jobs, and the box reads the first one's fault.
+    QTest::keyClicks(search, "1");
+    QCOMPARE(codes(reg.jobs()), QStringList{"1"});
+    QCOMPARE(fault->toPlainText(), QString("خرابی 1"));
+    QTest::keyClicks(search, "9");
+    QCOMPARE(codes(reg.jobs()), QStringList{});
+    QVERIFY(fault->toPlainText().isEmpty());
+
+    // A return step reloads the list and puts the cursor back on the job it was about.
+    search->clear();
+    reg.ViewTT();
+    auto* grid = reg.findChild<QTableView*>("DBGrid1");
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(fault->toPlainText(), QString("خرابی 2"));
+    QTest::keyClick(&reg, Qt::Key_F7);
+    QCOMPARE(reg.currentRecNo(), 2);
+    QCOMPARE(fault->toPlainText(), QString("خرابی 2"));
+    saveWindowShot(reg, "FormTamirat-fault-after-return");
 }
 
 void TestRegister::paymentsWindowGetsTheJob()
@@ -572,6 +612,14 @@ void TestRegister::rightsDisableButtonsAndKeys()
     QVERIFY(!reg.findChild<QToolButton*>("SpeedButton9")->isEnabled());
     QVERIFY(!reg.findChild<QToolButton*>("SpeedButton3")->isEnabled());
     QVERIFY(reg.findChild<QToolButton*>("SpeedButton7")->isEnabled());
+    // The key line offers only what this user may do.
+    const QString line = reg.findChild<QLabel*>("StatusLine")->text();
+    for (const char* refused : {"F1"
+                                "\u00A0",
+                                "F3\u00A0", "F9\u00A0", "F11\u00A0"})
+        QVERIFY2(!line.contains(QString::fromUtf8(refused)), qPrintable(line));
+    for (const char* allowed : {"F2\u00A0", "F7\u00A0", "Esc\u00A0"})
+        QVERIFY2(line.contains(QString::fromUtf8(allowed)), qPrintable(line));
     QTest::keyClick(&reg, Qt::Key_F9);
     QVERIFY(env.messages.asked.isEmpty());
     QTest::keyClick(&reg, Qt::Key_F3);
@@ -593,16 +641,26 @@ void TestRegister::functionKeysAreShown_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("key");
-    QTest::newRow("new job") << "SpeedButton1" << "F1";
-    QTest::newRow("edit") << "SpeedButton2" << "F2";
-    QTest::newRow("repair") << "SpeedButton3" << "F3";
-    QTest::newRow("contact") << "SpeedButton4" << "F4";
-    QTest::newRow("delivery") << "SpeedButton5" << "F5";
-    QTest::newRow("payments") << "SpeedButton6" << "F6";
-    QTest::newRow("return") << "SpeedButton7" << "F7";
-    QTest::newRow("filter") << "SpeedButton8" << "F8";
-    QTest::newRow("delete") << "SpeedButton9" << "F9";
-    QTest::newRow("intake ticket") << "SpeedButton11" << "F11";
+    QTest::newRow("new job") << "SpeedButton1"
+                             << "F1";
+    QTest::newRow("edit") << "SpeedButton2"
+                          << "F2";
+    QTest::newRow("repair") << "SpeedButton3"
+                            << "F3";
+    QTest::newRow("contact") << "SpeedButton4"
+                             << "F4";
+    QTest::newRow("delivery") << "SpeedButton5"
+                              << "F5";
+    QTest::newRow("payments") << "SpeedButton6"
+                              << "F6";
+    QTest::newRow("return") << "SpeedButton7"
+                            << "F7";
+    QTest::newRow("filter") << "SpeedButton8"
+                            << "F8";
+    QTest::newRow("delete") << "SpeedButton9"
+                            << "F9";
+    QTest::newRow("intake ticket") << "SpeedButton11"
+                                   << "F11";
 }
 
 void TestRegister::functionKeysAreShown()

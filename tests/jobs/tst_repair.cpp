@@ -1,5 +1,6 @@
 #include "core/money.h"
 #include "jobfixture.h"
+#include "jobs/sms/jobnotification.h"
 
 #include <QtTest>
 
@@ -61,7 +62,7 @@ void TestRepair::settlementFollowsFee()
     QCOMPARE(job.value("mandeh").toLongLong(), mandeh);
     QCOMPARE(job.value("st_mandeh").toString(), stMandeh);
     QCOMPARE(job.value("status").toString(), status);
-    QCOMPARE(env.messages.asked, QStringList{"آیا میخواهید به مشتری اطلاع رسانی شود؟"});
+    QCOMPARE(env.messages.asked, QStringList{notifyQuestion(false)});
     QCOMPARE(env.gsm.sent.size(), 1);
     QCOMPARE(env.gsm.sent.first().first, QString("09121234567"));
 }

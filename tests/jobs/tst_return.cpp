@@ -2,6 +2,7 @@
 #include "app/input/fields.h"
 #include "jobfixture.h"
 #include "jobs/returnservice.h"
+#include "jobs/sms/jobnotification.h"
 
 #include <QtTest>
 
@@ -109,7 +110,7 @@ void TestReturn::transferOfferedForPaidJobs()
     QCOMPARE(run.result, int(QDialog::Accepted));
     QCOMPARE(proposed, paid ? QStringList{"150,000"} : QStringList{});
     QCOMPARE(env.messages.shown, shown);
-    QCOMPARE(env.messages.asked, QStringList{"آیا میخواهید به مشتری اطلاع رسانی شود؟"});
+    QCOMPARE(env.messages.asked, QStringList{notifyQuestion(false)});
     QCOMPARE(walletOf(env, accountId), walletAfter);
     QCOMPARE(paymentCount(env, id), 0);
     QSqlQuery job = env.exec("select * from TableTamirat");

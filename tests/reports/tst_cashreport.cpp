@@ -147,6 +147,12 @@ void TestCashReport::singleDay()
     QCOMPARE(document.table.rows.at(1),
              (QStringList{"2", "10:00:00", "رضا", "", "", "حذف دریافت", "10,000", ""}));
     QCOMPARE(document.table.rows.at(3).at(5), QStringLiteral("انتقال به کیف هنگام عدم تعمیر"));
+    // The total line carries what the till holds that day, its colon after the words.
+    QStringList summary;
+    for (const report::Element& element : document.summary.elements)
+        summary << element.text;
+    QVERIFY2(summary.contains(QStringLiteral("جمع کل:")), qPrintable(summary.join('|')));
+    QVERIFY2(summary.contains(QStringLiteral("-50,000 تومان")), qPrintable(summary.join('|')));
     keepPdf(document, "cashreport-day");
 }
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString deleteQuestion = QStringLiteral("آیا میخواهید این اطلاعات را حذف کنید؟");
+const QString deleteQuestion = QStringLiteral("آیا میخواهید این اطلاعات را حذف کنید؟\nپیامک به 09122222222");
 
 SmsDraft draft(const QString& phone, const QString& code, const QString& step, const QString& solarDate)
 {

@@ -8,7 +8,9 @@ class TestSmsPorts : public QObject
 private Q_SLOTS:
     void device_data();
     void device();
-    void choicesStartWithTheThirtyComPorts();
+    void caption_data();
+    void caption();
+    void choicesAreThePortsThatExist();
 };
 
 void TestSmsPorts::device_data()
@@ -40,13 +42,44 @@ void TestSmsPorts::device()
     QCOMPARE(serialports::device(portName), device);
 }
 
-void TestSmsPorts::choicesStartWithTheThirtyComPorts()
+void TestSmsPorts::caption_data()
 {
-    const QStringList choices = serialports::choices();
-    QVERIFY(choices.size() >= 30);
-    QCOMPARE(choices.first(), QStringLiteral("COM1"));
-    QCOMPARE(choices.at(29), QStringLiteral("COM30"));
-    QCOMPARE(QStringList(choices).removeDuplicates(), 0);
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("maker");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("nothing known") << ""
+                                   << ""
+                                   << "ttyUSB0";
+    QTest::newRow("device and maker") << "HUAWEI Mobile"
+                                      << "Huawei Technologies"
+                                      << "ttyUSB0 — HUAWEI Mobile (Huawei Technologies)";
+    QTest::newRow("maker already named") << "SIMCOM SIM800 modem"
+                                         << "simcom"
+                                         << "ttyUSB0 — SIMCOM SIM800 modem";
+    QTest::newRow("maker only") << " "
+                                << "FTDI"
+                                << "ttyUSB0 — FTDI";
+}
+
+void TestSmsPorts::caption()
+{
+    QFETCH(QString, description);
+    QFETCH(QString, maker);
+    QFETCH(QString, expected);
+    QCOMPARE(serialports::caption("ttyUSB0", description, maker), expected);
+}
+
+void TestSmsPorts::choicesAreThePortsThatExist()
+{
+    QStringList names;
+    for (const serialports::Choice& port : serialports::choices()) {
+        QVERIFY(port.caption.startsWith(port.name));
+        names << port.name;
+    }
+    // No made-up names: every one is a device of this machine.
+    for (const QString& name : names)
+        QVERIFY2(QFile::exists(serialports::device(name)), qPrintable(name));
+    QCOMPARE(QStringList(names).removeDuplicates(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSmsPorts)

@@ -164,7 +164,7 @@ void TestItemGroups::cursorAfterDelete()
 
     list.deleteSelected();
 
-    QCOMPARE(env.messages.asked, QStringList{"آیا میخواهید این اطلاعات را حذف کنید؟"});
+    QCOMPARE(env.messages.asked, QStringList{"آیا میخواهید این اطلاعات را حذف کنید؟\n" + doomed});
     QCOMPARE(env.messages.shown, shown);
     QCOMPARE(list.rows().rowCount(), rowsAfter);
     QCOMPARE(groupCount(env), rowsAfter);

@@ -234,10 +234,11 @@ void TestStockItems::cursorAfterDelete()
     QCOMPARE(list.rows().recNo(), 6);
     QVERIFY(list.rows().moveTo(deleteRow));
     env.messages.answers << true;
+    const QString doomed = list.rows().text("name");
 
     list.deleteSelected();
 
-    QCOMPARE(env.messages.asked, QStringList{"آیا میخواهید این اطلاعات را حذف کنید؟"});
+    QCOMPARE(env.messages.asked, QStringList{"آیا میخواهید این اطلاعات را حذف کنید؟\n" + doomed});
     QCOMPARE(env.messages.shown, shown);
     QCOMPARE(itemCount(env), rowsAfter);
     QCOMPARE(list.rows().rowCount(), rowsAfter);

@@ -219,12 +219,13 @@ void Formbkf::runBackup(BackupService& service, const QString& driveRoot)
     }
 }
 
+// Where the clerk finds the backup just made: the files on the chosen drive and the program's own copy.
 void Formbkf::runRestore(BackupService& service, const QString& driveRoot)
 {
     if (!m_ctx.messages.ask(
             QStringLiteral(
                 "آیا میخواهید بازیابی اطلاعات انجام دهید.با این کار اطلاعات فعلی از بین میرود ادامه میدهید؟"),
-            Messages::Icon::Information))
+            Messages::Icon::Warning, Messages::Answer::No))
         return;
     const QString generation = m_generations->currentData().toString();
     BackupService::Result result = service.restore(driveRoot, generation);

@@ -5,6 +5,7 @@
 #include "app/input/enterorder.h"
 #include "app/input/fields.h"
 #include "app/rights.h"
+#include "core/bidi.h"
 #include "sms/serialports.h"
 #include "sms/statusreply.h"
 
@@ -25,17 +26,23 @@ template <class Field> Field* named(QWidget* parent, const char* objectName)
     return field;
 }
 
-// Shows `text` whether or not the list offers it, so a stored value the list
-// does not know is kept as it is; an empty text shows nothing.
-void showChoice(PickList* list, const QString& text)
+// Shows the entry that stands for `value` (its data, or else its text)
+// whether or not the list offers it, so a stored value the list does not know
+// is kept as it is; an empty value shows nothing.
+void showChoice(PickList* list, const QString& value)
 {
-    if (text.isEmpty()) {
+    if (value.isEmpty()) {
         list->setCurrentIndex(-1);
         return;
     }
-    if (list->findText(text) < 0)
-        list->addItem(text);
-    list->setCurrentIndex(list->findText(text));
+    int at = list->findData(value);
+    if (at < 0)
+        at = list->findText(value);
+    if (at < 0) {
+        list->addItem(value, value);
+        at = list->count() - 1;
+    }
+    list->setCurrentIndex(at);
 }
 
 // What the answers say, so the shop knows before it turns them on.
@@ -128,9 +135,10 @@ void FormSettings::load()
     // The lists are laid anew at each showing, so a value shown only because
     // it was stored does not stay behind, and a modem plugged in since appears.
     m_port->clear();
-    m_port->addItems(serialports::choices());
+    for (const serialports::Choice& port : serialports::choices())
+        m_port->addItem(bidi::leftToRight(port.caption), port.name);
     // A shop without a modem picks the empty entry: texts then wait in the outbox.
-    m_port->addItem(QString());
+    m_port->addItem(QString(), QString());
     m_speed->clear();
     m_speed->addItems(speeds());
     const ShopSettings row = m_editor.load();
@@ -147,7 +155,7 @@ void FormSettings::load()
 
 ShopSettings FormSettings::typed() const
 {
-    return ShopSettings{m_company->text(),      m_modemNumber->text(), m_port->currentText(),
+    return ShopSettings{m_company->text(),      m_modemNumber->text(), m_port->currentData().toString(),
                         m_speed->currentText(), m_card->text(),        m_cardHolder->text(),
                         m_message->text(),      m_address->text()};
 }

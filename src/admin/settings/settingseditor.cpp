@@ -65,6 +65,11 @@ void SettingsEditor::offerTestSms(const QString& body)
 
 void SettingsEditor::testModem(const ShopSettings& typed)
 {
+    if (typed.port.trimmed().isEmpty()) {
+        m_ctx.messages.show(QStringLiteral("برای آزمایش مودم ابتدا پورت مودم را انتخاب کنید"),
+                            Messages::Icon::Warning);
+        return;
+    }
     const std::optional<ModemIdentity> identity = m_ctx.gsm.identify_gsm(typed.port, typed.speed);
     if (!identity) {
         m_ctx.messages.show(QStringLiteral("ارتباط با جی اس ام مودم برقرار نشد"), Messages::Icon::Error);

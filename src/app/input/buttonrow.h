@@ -28,7 +28,7 @@ void leaveRoom(QAbstractButton* button);
 QHBoxLayout* row(const QList<QAbstractButton*>& buttons, Placement placement);
 
 // The usual pair: `save` then `cancel`, where cancel closes `dialog` as
-// rejected, just as Escape does.
+// rejected, just as Escape does, and F2 from any field presses save.
 QHBoxLayout* saveCancel(QDialog* dialog, QAbstractButton* save, QAbstractButton* cancel,
                         Placement placement = Placement::End);
 

@@ -11,6 +11,7 @@
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 TextEdit::TextEdit(keyboard::Layout layout, QWidget* parent) : QLineEdit(parent), m_layout(layout)
@@ -86,8 +87,20 @@ SolarDatePicker::SolarDatePicker(QWidget* parent) : DigitEdit(parent)
     setMaxLength(10);
     QAction* pick =
         addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QLineEdit::TrailingPosition);
-    pick->setToolTip(QStringLiteral("تقویم"));
+    pick->setToolTip(QStringLiteral("تقویم (Alt+↓ یا F4)"));
     connect(pick, &QAction::triggered, this, &SolarDatePicker::showCalendar);
+}
+
+void SolarDatePicker::keyPressEvent(QKeyEvent* event)
+{
+    // The keys that open a drop-down list open the calendar.
+    const bool altDown = event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier);
+    if (altDown || event->key() == Qt::Key_F4) {
+        showCalendar();
+        event->accept();
+        return;
+    }
+    DigitEdit::keyPressEvent(event);
 }
 
 bool SolarDatePicker::accepts(QChar c) const
@@ -111,8 +124,16 @@ void SolarDatePicker::showCalendar()
     auto* layout = new QVBoxLayout(popup);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(calendarWidget);
-    connect(calendarWidget, &QCalendarWidget::clicked, popup, [this, popup](QDate date) {
+    const auto take = [this, popup](QDate date) {
         setText(solar::text(date));
+        popup->close();
+        setFocus();
+    };
+    connect(calendarWidget, &QCalendarWidget::clicked, popup, take);
+    // By keyboard: arrows walk the days, Enter takes one, Escape leaves the date as it was.
+    connect(calendarWidget, &QCalendarWidget::activated, popup, take);
+    auto* leave = new QShortcut(QKeySequence(Qt::Key_Escape), popup);
+    connect(leave, &QShortcut::activated, popup, [this, popup] {
         popup->close();
         setFocus();
     });
@@ -179,4 +200,43 @@ void DescriptionEdit::keyReleaseEvent(QKeyEvent* event)
         return;
     }
     QPlainTextEdit::keyReleaseEvent(event);
+}
+
+void retype(QLineEdit* field)
+{
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+}
+
+namespace {
+
+class ClearOnEscape : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool escape =
+            (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+        auto* search = static_cast<QLineEdit*>(watched);
+        if (!escape || search->text().isEmpty())
+            return QObject::eventFilter(watched, event);
+        // Claimed before the window's Escape (close) can take it, then handled as the key.
+        event->accept();
+        if (event->type() == QEvent::KeyPress) {
+            search->selectAll();
+            search->del();
+        }
+        return event->type() == QEvent::KeyPress;
+    }
+};
+
+} // namespace
+
+void clearsOnEscape(QLineEdit* search)
+{
+    search->installEventFilter(new ClearOnEscape(search));
 }

@@ -73,9 +73,11 @@ public:
     explicit SolarDatePicker(QWidget* parent = nullptr);
     // True when the text names a real day of the solar calendar.
     bool hasValidDate() const;
+    // Also opened by Alt+Down or F4.
     void showCalendar();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     bool accepts(QChar c) const override;
 };
 
@@ -116,3 +118,12 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 };
+
+// Puts the cursor back in a refused field with its text selected, so the
+// clerk retypes the value at once.
+void retype(QLineEdit* field);
+
+// A list's search box: Escape first empties it, as if the clerk had deleted
+// the text (the list shows everything again); only an empty box lets Escape
+// close the window.
+void clearsOnEscape(QLineEdit* search);

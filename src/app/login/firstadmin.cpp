@@ -12,15 +12,18 @@ bool needed(const QSqlDatabase& db)
     return scalar(db, QStringLiteral("select count(*) from UsersAccount")).toLongLong() == 0;
 }
 
-QString problem(const QString& userName, const QString& password, const QString& repeated)
+Problem problem(const QString& userName, const QString& password, const QString& repeated)
 {
-    if (userName.trimmed().isEmpty() || password.trimmed().isEmpty())
-        return QStringLiteral("لطفا اطلاعات  را تکمیل کنید");
+    const QString incomplete = QStringLiteral("لطفا اطلاعات  را تکمیل کنید");
+    if (userName.trimmed().isEmpty())
+        return {incomplete, Problem::Field::UserName};
+    if (password.trimmed().isEmpty())
+        return {incomplete, Problem::Field::Password};
     if (password.trimmed().size() < kMinPasswordLength)
-        return QStringLiteral("کلمه عبور نباید کمتر از 4 کاراکتر باشد");
+        return {QStringLiteral("کلمه عبور نباید کمتر از 4 کاراکتر باشد"), Problem::Field::Password};
     if (password.trimmed() != repeated.trimmed())
-        return QStringLiteral("کلمه عبور و تکرار آن یکسان نیست");
-    return QString();
+        return {QStringLiteral("کلمه عبور و تکرار آن یکسان نیست"), Problem::Field::Repeated};
+    return {};
 }
 
 void create(const QSqlDatabase& db, const QString& userName, const QString& password)

@@ -12,8 +12,14 @@ constexpr int kMinPasswordLength = 4;
 // True when UsersAccount has no row.
 bool needed(const QSqlDatabase& db);
 
-// The message for the first thing wrong with what was typed, or empty when it may be saved.
-QString problem(const QString& userName, const QString& password, const QString& repeated);
+// The first thing wrong with what was typed, and the field to type again.
+struct Problem
+{
+    enum class Field { None, UserName, Password, Repeated };
+    QString message; // empty when it may be saved
+    Field field = Field::None;
+};
+Problem problem(const QString& userName, const QString& password, const QString& repeated);
 
 // Stores the administrator: type "admin", all twenty rights, a password verifier.
 // Throws DbError when the row cannot be written.

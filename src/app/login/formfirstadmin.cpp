@@ -60,9 +60,11 @@ FormFirstAdmin::FormFirstAdmin(AppContext& ctx, QWidget* parent) : QDialog(paren
 
 void FormFirstAdmin::BitBtn1Click()
 {
-    const QString problem = firstadmin::problem(Edit1->text(), Edit2->text(), Edit3->text());
-    if (!problem.isEmpty()) {
-        m_ctx.messages.show(problem);
+    using Field = firstadmin::Problem::Field;
+    const firstadmin::Problem problem = firstadmin::problem(Edit1->text(), Edit2->text(), Edit3->text());
+    if (!problem.message.isEmpty()) {
+        m_ctx.messages.show(problem.message);
+        retype(problem.field == Field::UserName ? Edit1 : problem.field == Field::Password ? Edit2 : Edit3);
         return;
     }
     try {

@@ -76,7 +76,7 @@ QLabel* AboutScreen::addCaption(const QString& name, const QString& text, int po
 
 void AboutScreen::showEvent(QShowEvent* event)
 {
-    m_version->setText(bidi::leftToRight(QStringLiteral("Ver:") + m_ctx.state.ProgramVersion));
+    m_version->setText(QStringLiteral("نسخه ") + bidi::leftToRight(m_ctx.state.ProgramVersion));
     // The engine and where its data is: a folder of files, or a server several counters share.
     const bool onServer = m_ctx.db.onServer();
     const QString place = onServer ? m_ctx.db.server().display()

@@ -91,7 +91,7 @@ void MainMenu::Strips::buildMain()
                   });
     main.addEntry(QStringLiteral("Image11"), QStringLiteral("تنظیمات"), icon("settings"),
                   QStringLiteral("Label11"), QStringLiteral("تنظیمات"), opener("FormSettings"));
-    main.addEntry(QStringLiteral("Image12"), QStringLiteral("بازگشت"), icon("info"),
+    main.addEntry(QStringLiteral("Image12"), QStringLiteral("درباره برنامه"), icon("info"),
                   QStringLiteral("Label12"), QStringLiteral("درباره برنامه"), [this] {
                       AboutScreen about(ctx, current);
                       about.exec();
@@ -130,10 +130,10 @@ void MainMenu::Strips::buildOther()
                    QStringLiteral("Label4"), QStringLiteral("مشتریان"), opener("FormTamirkaran"));
     other.addEntry(QStringLiteral("Image1"), QStringLiteral("مدیریت انبار"), icon("warehouse"),
                    QStringLiteral("Label1"), QStringLiteral("انبار"), opener("Formgroupanbar"));
-    other.addEntry(QStringLiteral("Image5"), QStringLiteral("تنظیمات"), icon("settings"), QStringLiteral("Label5"),
-                   QStringLiteral("تنظیمات"), opener("FormSettings"));
-    other.addEntry(QStringLiteral("Image6"), QStringLiteral("گزارش پیامک ها"), icon("sms"), QStringLiteral("Label6"),
-                   QStringLiteral("پیامک ها"), opener("FormSmsLog"));
+    other.addEntry(QStringLiteral("Image5"), QStringLiteral("تنظیمات"), icon("settings"),
+                   QStringLiteral("Label5"), QStringLiteral("تنظیمات"), opener("FormSettings"));
+    other.addEntry(QStringLiteral("Image6"), QStringLiteral("گزارش پیامک ها"), icon("sms"),
+                   QStringLiteral("Label6"), QStringLiteral("پیامک ها"), opener("FormSmsLog"));
     other.addEntry(QStringLiteral("Image3"), QStringLiteral("بازگشت"), icon("back"), QStringLiteral("Label3"),
                    QStringLiteral("بازگشت به منو"), [this] { switchTo(&main); });
 }

@@ -8,8 +8,10 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -77,9 +79,50 @@ void MenuStrip::dock()
 
 bool MenuStrip::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::WindowActivate) {
         updateTitle();
+        // The keyboard starts on the first entry, or stays on the one it left.
+        const QList<QWidget*> entries = pressable();
+        if (!entries.isEmpty() && !entries.contains(focusWidget()))
+            entries.first()->setFocus(Qt::ActiveWindowFocusReason);
+    }
     return QWidget::event(event);
+}
+
+QList<QWidget*> MenuStrip::pressable() const
+{
+    QList<QWidget*> entries;
+    for (EntryPicture* picture : findChildren<EntryPicture*>())
+        if (picture->isVisible() && picture->isEnabled() && rect().contains(picture->geometry()))
+            entries.append(picture);
+    std::sort(entries.begin(), entries.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+    return entries;
+}
+
+void MenuStrip::keyPressEvent(QKeyEvent* event)
+{
+    const QList<QWidget*> entries = pressable();
+    const int at = int(entries.indexOf(focusWidget()));
+    int next = -1;
+    switch (event->key()) {
+    case Qt::Key_Down:
+        next = at + 1 < entries.size() ? at + 1 : 0;
+        break;
+    case Qt::Key_Up:
+        next = at > 0 ? at - 1 : int(entries.size()) - 1;
+        break;
+    case Qt::Key_Home:
+        next = 0;
+        break;
+    case Qt::Key_End:
+        next = int(entries.size()) - 1;
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (next >= 0 && next < entries.size())
+        entries.at(next)->setFocus(Qt::TabFocusReason);
 }
 
 void MenuStrip::closeEvent(QCloseEvent* event)

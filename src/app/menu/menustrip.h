@@ -38,10 +38,14 @@ Q_SIGNALS:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Up and Down walk the entries that can be pressed, Home and End reach the first and last.
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void updateTitle();
+    // The pictures a user can press, top to bottom.
+    QList<QWidget*> pressable() const;
 
     const SharedState& m_state;
     QVBoxLayout* m_column;

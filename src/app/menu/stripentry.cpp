@@ -1,5 +1,6 @@
 #include "app/menu/stripentry.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -18,7 +19,7 @@ EntryPicture::EntryPicture(const QString& name, const QString& hint, const QStri
     setToolTip(hint);
     setAccessibleName(hint);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 }
@@ -40,14 +41,34 @@ void EntryPicture::paintEvent(QPaintEvent*)
     const QSize fitted = kPictureSize.scaled(size(), Qt::KeepAspectRatio);
     QRect area(QPoint(0, 0), fitted);
     area.moveCenter(rect().center());
-    if (isEnabled() && (underMouse() || isDown())) {
+    if (isEnabled() && (underMouse() || isDown() || hasFocus())) {
         QPainterPath glow;
         glow.addRoundedRect(QRectF(area).adjusted(2, 2, -2, -2), 14, 14);
         painter.fillPath(glow, QColor(255, 255, 255, isDown() ? 90 : 50));
+        if (hasFocus())
+            painter.strokePath(glow, QPen(QColor(255, 214, 0), 3));
     }
     if (!isEnabled())
         painter.setOpacity(0.45);
     m_icon.paint(&painter, area, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+}
+
+void EntryPicture::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        click();
+        return;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        event->ignore();
+        return;
+    default:
+        QAbstractButton::keyPressEvent(event);
+    }
 }
 
 EntryCaption::EntryCaption(const QString& name, const QString& text, QWidget* parent)

@@ -5,6 +5,8 @@
 
 // The picture of a strip entry: an icon scaled into the space the strip can
 // give it, with its hint. Disabled (by a right) it is drawn grey and takes no click.
+// It takes the keyboard too: framed while it has the focus, Enter or Space
+// presses it, and the arrows are left to the strip to walk its entries.
 class EntryPicture : public QAbstractButton
 {
     Q_OBJECT
@@ -17,6 +19,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QIcon m_icon;

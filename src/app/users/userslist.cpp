@@ -6,8 +6,8 @@
 #include "app/menu/picturebutton.h"
 #include "app/messages.h"
 #include "app/rights.h"
-#include "app/users/usersservice.h"
 #include "app/users/userdialog.h"
+#include "app/users/usersservice.h"
 #include "core/searchtext.h"
 #include "data/sql.h"
 
@@ -95,6 +95,7 @@ UsersList::UsersList(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(
         UserDialog dialog(m_ctx, mode, id, this);
         dialog.exec();
     };
+    clearsOnEscape(m_search);
     connect(m_search, &QLineEdit::textEdited, this, &UsersList::search);
     connect(m_add, &QToolButton::clicked, this, &UsersList::addUser);
     connect(edit, &QToolButton::clicked, this, &UsersList::editUser);
@@ -133,8 +134,8 @@ void UsersList::fillGrid(const QVector<UserListRow>& rows)
     m_rows = rows;
     m_model->removeRows(0, m_model->rowCount());
     for (const UserListRow& row : rows)
-        m_model->appendRow(
-            {new QStandardItem(row.usern), new QStandardItem(userTypeCaption(row.userType)), new QStandardItem(row.descr)});
+        m_model->appendRow({new QStandardItem(row.usern), new QStandardItem(userTypeCaption(row.userType)),
+                            new QStandardItem(row.descr)});
     moveTo(0);
 }
 

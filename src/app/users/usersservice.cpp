@@ -104,7 +104,7 @@ bool UsersService::remove(const UserListRow& row)
     }
     if (isRestricted())
         return false;
-    if (!m_ctx.messages.ask(QStringLiteral("آیا میخواهید این اطلاعات را حذف کنید؟"), Messages::Icon::Error))
+    if (!confirmDelete(m_ctx.messages, QStringLiteral("کاربر ") + row.usern))
         return false;
     runSql(m_ctx.db.handle(), QStringLiteral("delete from UsersAccount where id = :p1"),
            {{QStringLiteral("p1"), row.id}});

@@ -1,5 +1,6 @@
 #include "jobs/sms/jobnotification.h"
 
+#include "admin/settings/shopsettings.h"
 #include "app/appcontext.h"
 #include "app/messages.h"
 #include "data/database.h"
@@ -13,9 +14,18 @@ namespace {
 
 const int mobileNumberLength = 11;
 
-QString notifyQuestion()
+// Without a modem in the settings a text only waits in the outbox, so Enter declines it.
+bool askToNotify(AppContext& ctx)
 {
-    return QStringLiteral("آیا میخواهید به مشتری اطلاع رسانی شود؟");
+    bool modemSet = true;
+    try {
+        const std::optional<ShopSettings> settings = loadShopSettings(ctx.db.handle());
+        modemSet = settings && !settings->port.isEmpty();
+    } catch (const DbError& error) {
+        qWarning("sms settings unreadable: %s", error.what());
+    }
+    return ctx.messages.ask(notifyQuestion(modemSet), Messages::Icon::Question,
+                            modemSet ? Messages::Answer::Yes : Messages::Answer::No);
 }
 
 // The number, or empty when the job's number does not qualify. A number that
@@ -55,6 +65,15 @@ SmsSubject subjectOf(const AppContext& ctx, JobStep step)
 }
 
 } // namespace
+
+QString notifyQuestion(bool modemSet)
+{
+    const QString question = QStringLiteral("آیا میخواهید به مشتری اطلاع رسانی شود؟");
+    if (modemSet)
+        return question;
+    return question + QStringLiteral("\nمودمی در تنظیمات تعیین نشده است؛ پیامک در صف ارسال می ماند تا مودم "
+                                     "تنظیم شود.");
+}
 
 QString stepLine(JobStep step)
 {
@@ -97,14 +116,14 @@ void notifyIntake(AppContext& ctx)
     // Composed before the modem is opened, so it carries the shop name held until now.
     const QString text = notificationText(ctx.state.SelectedJobCode, JobStep::Intake, ctx.state.ShopName);
     ctx.gsm.open_gsm();
-    if (ctx.messages.ask(notifyQuestion(), Messages::Icon::Information))
+    if (askToNotify(ctx))
         ctx.gsm.send_sms_gsm(number, text, subjectOf(ctx, JobStep::Intake));
 }
 
 void notifyLaterStep(AppContext& ctx, JobStep step, QWidget* dialog)
 {
     ctx.gsm.open_gsm();
-    if (!ctx.messages.ask(notifyQuestion(), Messages::Icon::Information))
+    if (!askToNotify(ctx))
         return;
     if (dialog)
         dialog->setWindowTitle(QStringLiteral("لطفا چند لحظه منتظر بمانید..."));

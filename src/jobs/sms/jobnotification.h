@@ -17,6 +17,10 @@ QString notificationText(const QString& jobCode, JobStep step, const QString& sh
 // else the job's own phone; trimmed. Only an 11-character number is ever texted.
 QString notificationNumber(AppContext& ctx);
 
+// The question before a text goes; without a modem in the settings it says
+// that the text will wait in the outbox.
+QString notifyQuestion(bool modemSet);
+
 // Intake order: number first (no question unless it qualifies), text, open, ask, send.
 void notifyIntake(AppContext& ctx);
 // Later-step order: open, ask, show the waiting caption on `dialog`, number, send.

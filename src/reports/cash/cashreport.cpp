@@ -154,6 +154,10 @@ report::Document document(const CashUp& cashUp, const QString& shopName)
         for (const journal::Movement& m : cashUp.movements)
             rows.append({m.time, m.user, m.jobCode, m.accountName, m.kindText(), money::textOrZero(m.amount),
                          m.balance ? money::textOrZero(*m.balance) : QString()});
+        // The rows mix kinds that are no money in the till (discounts, wallet payments), so the
+        // day's total is what the till holds: money taken less money given back.
+        layout.sums = {{5, QStringLiteral("دریافت منهای پس داده شده")},
+                       {6, report::totalText(cashUp.totals.received - cashUp.totals.givenBack)}};
     } else {
         rows.reserve(cashUp.days.size());
         for (const Day& day : cashUp.days)

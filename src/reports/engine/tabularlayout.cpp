@@ -73,7 +73,7 @@ Band summaryBand(const TabularLayout& layout, const QVector<double>& lefts, doub
     band.heightMm = kSummaryMm;
     const double frameLeft = layout.frameLeftMm;
     band.rect({frameLeft, 2, frameRight - frameLeft, 10}, Qt::white, true);
-    band.text({frameRight - 40, 2, 38, 10}, QStringLiteral(":جمع کل"), 14);
+    band.text({frameRight - 40, 2, 38, 10}, QStringLiteral("جمع کل:"), 14);
     for (auto it = layout.sums.cbegin(); it != layout.sums.cend(); ++it)
         band.text({lefts.at(it.key()), 2, layout.columns.at(it.key()).widthMm, 10}, it.value(), 12,
                   Qt::AlignCenter);

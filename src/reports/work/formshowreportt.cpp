@@ -89,6 +89,7 @@ FormShowReportT::FormShowReportT(AppContext& ctx, FormReportTamirat& criteria, Q
     layout->addLayout(top);
     layout->addWidget(m_grid);
 
+    clearsOnEscape(m_search);
     connect(m_search, &QLineEdit::textEdited, this, &FormShowReportT::Edit1KeyUp);
     connect(m_search, &QLineEdit::returnPressed, m_grid, [this] { m_grid->setFocus(); });
     connect(print, &QPushButton::clicked, this, &FormShowReportT::SpeedButton1Click);
