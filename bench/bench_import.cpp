@@ -92,7 +92,8 @@ std::pair<qint64, bool> referredCopy(const Reference& reference, qint64 copy)
 }
 
 // Appends the table's data pages until it holds `wanted` rows; the columns `shifted` of copy k move on by
-// k * stride, its reference by the stride times the copy it refers to. Returns the copies, the first included.
+// k * stride, its reference by the stride times the copy it refers to. Returns the copies, the first
+// included.
 qint64 grow(QByteArray& file, const QString& table, const QString& column, qint64 wanted, qint64 stride,
             const QStringList& shifted, const Reference& reference)
 {
@@ -139,7 +140,8 @@ qint64 grow(QByteArray& file, const QString& table, const QString& column, qint6
                     move(at, copy * stride);
                 move(referenceAt, referred * stride);
                 if (negated && negatedAt >= 0 && start + negatedAt + 4 <= JetPageSize)
-                    put32(page, start + negatedAt, quint32(-qint32(legacy::jetU32(bytes + start + negatedAt))));
+                    put32(page, start + negatedAt,
+                          quint32(-qint32(legacy::jetU32(bytes + start + negatedAt))));
             }
             mapped.append(quint32(file.size() / JetPageSize));
             file.append(page);

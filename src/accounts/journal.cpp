@@ -87,11 +87,11 @@ QString fiscalYear(const QSqlDatabase& db)
 
 namespace {
 
-const QString kInsertSql = QStringLiteral(
-    "insert into TableRooznameh(ddate, dd, ttime, username, fiscal_year, id_tamirat, code,"
-    " tamirkar_id, tamirkar_name, kind, typeprice, price, paid_change, wallet_change,"
-    " balance) values (:ddate, :dd, :ttime, :user, :year, :job, :code, :account, :name,"
-    " :kind, :typeprice, :price, :paid, :wallet, :balance)");
+const QString kInsertSql =
+    QStringLiteral("insert into TableRooznameh(ddate, dd, ttime, username, fiscal_year, id_tamirat, code,"
+                   " tamirkar_id, tamirkar_name, kind, typeprice, price, paid_change, wallet_change,"
+                   " balance) values (:ddate, :dd, :ttime, :user, :year, :job, :code, :account, :name,"
+                   " :kind, :typeprice, :price, :paid, :wallet, :balance)");
 
 // When, by whom and in which year rows are written: the same for every row of one step.
 struct Stamp
@@ -224,8 +224,8 @@ void carryYear(const QSqlDatabase& db)
         sqldialect::lockUntilCommit(db, kCarryYearLock);
         if (yearCarried(db, year))
             return;
-        // A year may hold a hundred thousand jobs: their codes come with the sums, and one statement, prepared
-        // once, writes every row.
+        // A year may hold a hundred thousand jobs: their codes come with the sums, and one statement,
+        // prepared once, writes every row.
         QSqlQuery paid = runSql(
             db, QStringLiteral("select p.id_tamirat, t.code, sum(p.price) as paid from TablePrice p"
                                " left join TableTamirat t on t.id=p.id_tamirat group by p.id_tamirat, t.code"
@@ -233,15 +233,20 @@ void carryYear(const QSqlDatabase& db)
         QSqlQuery insert(db);
         if (!insert.prepare(kInsertSql))
             throw DbError(insert.lastError().text());
-        const Stamp stamp = stampOf(db);
+        // The opening rows differ only in their job, code and sum: the rest is bound once.
+        const QVariantMap same =
+            rowValues(stampOf(db), {Kind::Opening, -1, QString(), QString(), 0, 0, 0, std::nullopt},
+                      QVariant(), QVariant(), QVariant());
+        for (auto it = same.cbegin(); it != same.cend(); ++it)
+            insert.bindValue(QLatin1Char(':') + it.key(), it.value());
+        const QString job = QStringLiteral(":job"), code = QStringLiteral(":code"),
+                      price = QStringLiteral(":price"), paidChange = QStringLiteral(":paid");
         while (paid.next()) {
             const qint64 sum = columnInt(paid, QStringLiteral("paid"));
-            const Entry opening{Kind::Opening, -1, columnText(paid, QStringLiteral("id_tamirat")), QString(),
-                                sum, sum, 0, std::nullopt};
-            const QVariantMap values =
-                rowValues(stamp, opening, paid.value(QStringLiteral("code")), QVariant(), QVariant());
-            for (auto it = values.cbegin(); it != values.cend(); ++it)
-                insert.bindValue(QLatin1Char(':') + it.key(), it.value());
+            insert.bindValue(job, orNull(columnText(paid, QStringLiteral("id_tamirat"))));
+            insert.bindValue(code, paid.value(QStringLiteral("code")));
+            insert.bindValue(price, sum);
+            insert.bindValue(paidChange, sum);
             if (!insert.exec())
                 throw DbError(insert.lastError().text(), insert.lastError().nativeErrorCode());
         }

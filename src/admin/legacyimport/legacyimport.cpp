@@ -203,7 +203,8 @@ bool LegacyImport::check()
                         .arg(figures.written.value(it.key())),
                     QStringLiteral("%1 %2: read %3, written %4")
                         .arg(figures.file, figures.table, describe(expected), describe(figures.written)));
-        return fail(QStringLiteral("جدول %1 پروندهٔ %2 پس از نوشتن ردیف‌هایی بیش از پروندهٔ نسخهٔ "
+        return fail(QStringLiteral("جدول %1 پروندهٔ %2 پس از نوشتن ردیف‌هایی بیش از پروندهٔ "
+                                   "نسخهٔ "
                                    "پیشین "
                                    "دارد؛ "
                                    "چیزی نوشته نشد.")

@@ -43,6 +43,7 @@ struct TargetColumn
 {
     QString name;
     bool integer = false;
+    QString mark; // its placeholder in the insert
 };
 
 QHash<QString, TargetColumn> targetColumns(const QSqlDatabase& db, const QString& table)
@@ -51,8 +52,9 @@ QHash<QString, TargetColumn> targetColumns(const QSqlDatabase& db, const QString
     QSqlQuery query = runSql(db, QStringLiteral("PRAGMA table_info(%1)").arg(table));
     while (query.next())
         columns.insert(query.value(1).toString().toLower(),
-                       {query.value(1).toString(), query.value(2).toString().compare(
-                                                       QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0});
+                       {query.value(1).toString(),
+                        query.value(2).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0,
+                        QString()});
     return columns;
 }
 
@@ -182,8 +184,10 @@ LegacyFigures copyLegacyTable(const legacy::JetFile& jet, const QSqlDatabase& db
                     QStringLiteral("ستون %1 در این برنامه جایی ندارد و آورده نشد.").arg(jetColumns.at(i)));
                 continue;
             }
+            // Named, not numbered: Qt makes a name anew for every value bound by its number.
+            written.last().mark = QStringLiteral(":c%1").arg(i);
             names << target.value(key).name;
-            marks << QStringLiteral("?");
+            marks << written.last().mark;
         }
         const QString sql =
             QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -200,12 +204,12 @@ LegacyFigures copyLegacyTable(const legacy::JetFile& jet, const QSqlDatabase& db
             copy.look(row);
             addToFigures(copy.table, row, &read);
             if (copy.write) {
-                int place = 0;
                 for (int i = 0; i < values.size(); ++i) {
                     if (written.at(i).name.isEmpty())
                         continue;
                     QString finding;
-                    insert.bindValue(place++, targetValue(values.at(i), written.at(i).integer, &finding));
+                    insert.bindValue(written.at(i).mark,
+                                     targetValue(values.at(i), written.at(i).integer, &finding));
                     if (!finding.isEmpty())
                         findings->add(copy.file, copy.table, row.id(),
                                       jetColumns.at(i) + QStringLiteral(": ") + finding);
