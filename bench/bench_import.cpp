@@ -2,7 +2,13 @@
 // 100,000 jobs, 150,000 payment rows and 2,000 account customers, which must
 // import in under 15 seconds. The big files are grown from the test shop's own
 // Jet pages: each data page of a table is appended again and again with its
-// ids moved on, and the table's page map is pointed at them all. Build it
+// ids (and job codes) moved on, and the table's page map is pointed at them
+// all. Each copy of the payments belongs to a copy of the jobs; the test shop
+// has about one payment per job, a busy year one and a half, so the payment
+// copies beyond the job copies come in pairs on the same jobs, the second
+// taking the first back (its amounts negated). Every job's remaining amount
+// thus still agrees with its payments, and the import finds nothing to report,
+// as in a well-kept shop. Build it
 // optimised (-DCMAKE_BUILD_TYPE=RelWithDebInfo) and run:
 // bench_import [jobs] [payments] [accounts]
 #include "admin/legacyimport/legacyimport.h"
@@ -68,19 +74,47 @@ int fixedOffsetOf(const legacy::JetTableDef& def, const QString& column)
     return -1;
 }
 
-// Appends the table's data pages until it holds `wanted` rows; `shift` moves the ids of copy k.
-void grow(QByteArray& file, const QString& table, const QString& column, qint64 wanted, qint64 idStride,
-          const QString& reference, qint64 referenceStride, qint64 referenceCopies)
+// How copies of a table's rows point at the copies of another's.
+struct Reference
+{
+    QString column;            // empty: the rows point at nothing grown
+    qint64 copies = 1;         // of the table pointed at
+    QString negatedWhenPaired; // the amount a pair's second copy takes back
+};
+
+// Which copy of the rows pointed at copy k points at, and whether it takes its pair's amounts back.
+std::pair<qint64, bool> referredCopy(const Reference& reference, qint64 copy)
+{
+    if (copy < reference.copies)
+        return {copy, false};
+    const qint64 extra = copy - reference.copies;
+    return {extra / 2 % reference.copies, extra % 2 == 1};
+}
+
+// Appends the table's data pages until it holds `wanted` rows; the columns `shifted` of copy k move on by
+// k * stride, its reference by the stride times the copy it refers to. Returns the copies, the first
+// included.
+qint64 grow(QByteArray& file, const QString& table, const QString& column, qint64 wanted, qint64 stride,
+            const QStringList& shifted, const Reference& reference)
 {
     const legacy::JetPages original(file);
     const quint32 tdef = tdefPageOf(original, table, column);
     const legacy::JetTableDef def = legacy::readTableDef(original, tdef);
     const QList<quint32> dataPages = legacy::tableDataPages(original, def, tdef);
-    const int idAt = fixedOffsetOf(def, QStringLiteral("id"));
-    const int referenceAt = reference.isEmpty() ? -1 : fixedOffsetOf(def, reference);
+    QList<int> shiftedAt;
+    for (const QString& name : shifted)
+        shiftedAt << fixedOffsetOf(def, name);
+    const int referenceAt = reference.column.isEmpty() ? -1 : fixedOffsetOf(def, reference.column);
+    const int negatedAt =
+        reference.negatedWhenPaired.isEmpty() ? -1 : fixedOffsetOf(def, reference.negatedWhenPaired);
     QList<quint32> mapped = dataPages;
     qint64 rows = def.rowCount;
-    for (qint64 copy = 1; rows < wanted; ++copy) {
+    // A pair is never left half made: its first copy alone would add to its jobs' payments.
+    const auto halfPair = [&](qint64 copy) {
+        return negatedAt >= 0 && copy > reference.copies && (copy - reference.copies) % 2 == 1;
+    };
+    for (qint64 copy = 1; rows < wanted || halfPair(copy); ++copy) {
+        const auto [referred, negated] = referredCopy(reference, copy);
         const quint32 firstCopied = quint32(file.size() / JetPageSize);
         for (const quint32 source : dataPages) {
             QByteArray page = file.mid(qint64(source) * JetPageSize, JetPageSize);
@@ -98,13 +132,16 @@ void grow(QByteArray& file, const QString& table, const QString& column, qint64 
                     put32(page, start, ((firstCopied + quint32(at)) << 8) | (pointer & 0xff));
                     continue;
                 }
-                if (start + idAt + 4 > JetPageSize)
-                    continue;
-                put32(page, start + idAt, legacy::jetU32(bytes + start + idAt) + quint32(copy * idStride));
-                if (referenceAt >= 0)
-                    put32(page, start + referenceAt,
-                          legacy::jetU32(bytes + start + referenceAt) +
-                              quint32((copy % referenceCopies) * referenceStride));
+                const auto move = [&](int at, qint64 by) {
+                    if (at >= 0 && start + at + 4 <= JetPageSize)
+                        put32(page, start + at, legacy::jetU32(bytes + start + at) + quint32(by));
+                };
+                for (const int at : std::as_const(shiftedAt))
+                    move(at, copy * stride);
+                move(referenceAt, referred * stride);
+                if (negated && negatedAt >= 0 && start + negatedAt + 4 <= JetPageSize)
+                    put32(page, start + negatedAt,
+                          quint32(-qint32(legacy::jetU32(bytes + start + negatedAt))));
             }
             mapped.append(quint32(file.size() / JetPageSize));
             file.append(page);
@@ -137,6 +174,7 @@ void grow(QByteArray& file, const QString& table, const QString& column, qint64 
         put32(file, usageAt + 1 + 4 * i, firstMap + quint32(i));
     put32(file, qint64(tdef) * JetPageSize + 16, quint32(rows));
     std::printf("%s: %lld rows on %lld pages\n", qPrintable(table), rows, qint64(mapped.size()));
+    return qint64(mapped.size() / dataPages.size());
 }
 
 void save(const QString& path, const QByteArray& bytes)
@@ -159,16 +197,16 @@ int main(int argc, char* argv[])
     const QString source = dir.filePath(QStringLiteral("old"));
     QDir().mkpath(source);
 
-    constexpr qint64 kIdStride = 1000; // past the test shop's highest id in every table
+    constexpr qint64 kStride = 1000; // past the test shop's highest id and job code in every table
+    const QStringList id{QStringLiteral("id")};
     QByteArray year = inflated(shop.filePath(QStringLiteral("BackupNV_1403.Zip")));
-    grow(year, QStringLiteral("TableTamirat"), QStringLiteral("devicename"), jobs, kIdStride, QString(), 0,
-         1);
-    const qint64 jobCopies = (jobs + 286) / 287;
-    grow(year, QStringLiteral("TablePrice"), QStringLiteral("typeprice"), payments, kIdStride,
-         QStringLiteral("id_tamirat"), kIdStride, jobCopies);
+    const qint64 jobCopies = grow(year, QStringLiteral("TableTamirat"), QStringLiteral("devicename"), jobs,
+                                  kStride, id + QStringList{QStringLiteral("code")}, Reference());
+    grow(year, QStringLiteral("TablePrice"), QStringLiteral("typeprice"), payments, kStride, id,
+         {QStringLiteral("id_tamirat"), jobCopies, QStringLiteral("price")});
     QByteArray common = inflated(shop.filePath(QStringLiteral("BackupNV_database.Zip")));
-    grow(common, QStringLiteral("TableTamirkar"), QStringLiteral("str_amount"), accounts, kIdStride,
-         QString(), 0, 1);
+    grow(common, QStringLiteral("TableTamirkar"), QStringLiteral("str_amount"), accounts, kStride, id,
+         Reference());
     save(QDir(source).filePath(QStringLiteral("1403.mdb")), year);
     save(QDir(source).filePath(QStringLiteral("database.mdb")), common);
 
@@ -176,10 +214,12 @@ int main(int argc, char* argv[])
     qint64 steps = 0;
     QElapsedTimer timer;
     QString lastTable;
-    const auto moved = [&](const QString& table, qint64, qint64 total) {
+    const auto moved = [&](const QString& table, qint64 done, qint64 total) {
         ++steps;
         if (table != lastTable)
             std::printf("%6lld ms  %s (%lld rows)\n", timer.elapsed(), qPrintable(table), total);
+        if (done == total)
+            std::printf("%6lld ms  %s read and written\n", timer.elapsed(), qPrintable(table));
         lastTable = table;
     };
     import.setProgress(moved);

@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace journal {
@@ -84,6 +85,52 @@ QString fiscalYear(const QSqlDatabase& db)
     return QFileInfo(db.databaseName()).completeBaseName();
 }
 
+namespace {
+
+const QString kInsertSql =
+    QStringLiteral("insert into TableRooznameh(ddate, dd, ttime, username, fiscal_year, id_tamirat, code,"
+                   " tamirkar_id, tamirkar_name, kind, typeprice, price, paid_change, wallet_change,"
+                   " balance) values (:ddate, :dd, :ttime, :user, :year, :job, :code, :account, :name,"
+                   " :kind, :typeprice, :price, :paid, :wallet, :balance)");
+
+// When, by whom and in which year rows are written: the same for every row of one step.
+struct Stamp
+{
+    QString date;
+    QString time;
+    QString user;
+    QString year;
+};
+
+Stamp stampOf(const QSqlDatabase& db)
+{
+    const QDateTime at = now(db);
+    return {solar::text(at.date()), at.time().toString(QStringLiteral("HH:mm:ss")),
+            contexts().value(db.connectionName()).user, fiscalYear(db)};
+}
+
+QVariantMap rowValues(const Stamp& stamp, const Entry& entry, const QVariant& code, const QVariant& name,
+                      const QVariant& balance)
+{
+    return {{"ddate", stamp.date},
+            {"dd", solar::dateKey(stamp.date).value_or(0)},
+            {"ttime", stamp.time},
+            {"user", stamp.user},
+            {"year", stamp.year},
+            {"job", orNull(entry.jobId)},
+            {"code", code},
+            {"account", orNull(entry.accountId)},
+            {"name", name},
+            {"kind", int(entry.kind)},
+            {"typeprice", entry.paymentKind < 0 ? QVariant() : QVariant(entry.paymentKind)},
+            {"price", entry.amount},
+            {"paid", entry.paidChange},
+            {"wallet", entry.walletChange},
+            {"balance", balance}};
+}
+
+} // namespace
+
 void append(const QSqlDatabase& db, const Entry& entry)
 {
     const QString jobId = entry.jobId.trimmed();
@@ -102,29 +149,7 @@ void append(const QSqlDatabase& db, const Entry& entry)
                 balance = columnInt(account, QStringLiteral("amount"));
         }
     }
-    const QDateTime at = now(db);
-    const QString date = solar::text(at.date());
-    runSql(
-        db,
-        QStringLiteral("insert into TableRooznameh(ddate, dd, ttime, username, fiscal_year, id_tamirat, code,"
-                       " tamirkar_id, tamirkar_name, kind, typeprice, price, paid_change, wallet_change,"
-                       " balance) values (:ddate, :dd, :ttime, :user, :year, :job, :code, :account, :name,"
-                       " :kind, :typeprice, :price, :paid, :wallet, :balance)"),
-        {{"ddate", date},
-         {"dd", solar::dateKey(date).value_or(0)},
-         {"ttime", at.time().toString(QStringLiteral("HH:mm:ss"))},
-         {"user", contexts().value(db.connectionName()).user},
-         {"year", fiscalYear(db)},
-         {"job", orNull(jobId)},
-         {"code", code},
-         {"account", orNull(accountId)},
-         {"name", name},
-         {"kind", int(entry.kind)},
-         {"typeprice", entry.paymentKind < 0 ? QVariant() : QVariant(entry.paymentKind)},
-         {"price", entry.amount},
-         {"paid", entry.paidChange},
-         {"wallet", entry.walletChange},
-         {"balance", balance}});
+    runSql(db, kInsertSql, rowValues(stampOf(db), entry, code, name, balance));
 }
 
 namespace {
@@ -199,13 +224,31 @@ void carryYear(const QSqlDatabase& db)
         sqldialect::lockUntilCommit(db, kCarryYearLock);
         if (yearCarried(db, year))
             return;
-        QSqlQuery paid =
-            runSql(db, QStringLiteral("select id_tamirat, sum(price) as paid from TablePrice"
-                                      " group by id_tamirat having sum(price)<>0 order by id_tamirat"));
+        // A year may hold a hundred thousand jobs: their codes come with the sums, and one statement,
+        // prepared once, writes every row.
+        QSqlQuery paid = runSql(
+            db, QStringLiteral("select p.id_tamirat, t.code, sum(p.price) as paid from TablePrice p"
+                               " left join TableTamirat t on t.id=p.id_tamirat group by p.id_tamirat, t.code"
+                               " having sum(p.price)<>0 order by p.id_tamirat"));
+        QSqlQuery insert(db);
+        if (!insert.prepare(kInsertSql))
+            throw DbError(insert.lastError().text());
+        // The opening rows differ only in their job, code and sum: the rest is bound once.
+        const QVariantMap same =
+            rowValues(stampOf(db), {Kind::Opening, -1, QString(), QString(), 0, 0, 0, std::nullopt},
+                      QVariant(), QVariant(), QVariant());
+        for (auto it = same.cbegin(); it != same.cend(); ++it)
+            insert.bindValue(QLatin1Char(':') + it.key(), it.value());
+        const QString job = QStringLiteral(":job"), code = QStringLiteral(":code"),
+                      price = QStringLiteral(":price"), paidChange = QStringLiteral(":paid");
         while (paid.next()) {
             const qint64 sum = columnInt(paid, QStringLiteral("paid"));
-            append(db, {Kind::Opening, -1, columnText(paid, QStringLiteral("id_tamirat")), QString(), sum,
-                        sum, 0, std::nullopt});
+            insert.bindValue(job, orNull(columnText(paid, QStringLiteral("id_tamirat"))));
+            insert.bindValue(code, paid.value(QStringLiteral("code")));
+            insert.bindValue(price, sum);
+            insert.bindValue(paidChange, sum);
+            if (!insert.exec())
+                throw DbError(insert.lastError().text(), insert.lastError().nativeErrorCode());
         }
         tx.commit();
     });

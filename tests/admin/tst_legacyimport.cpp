@@ -245,6 +245,34 @@ void TestLegacyImport::importedShopKeepsItsIdsUsersAndJournal()
                             " from TableRooznameh r where r.fiscal_year = '1403'"
                             " and r.id_tamirat = p.id_tamirat)")),
              0);
+    // Each opening row names its job's code.
+    QVERIFY(number(db, QStringLiteral("select count(*) from TableRooznameh where code is not null")) > 0);
+    QCOMPARE(number(db, QStringLiteral(
+                            "select count(*) from TableRooznameh r join TableTamirat t"
+                            " on t.id = r.id_tamirat where coalesce(r.code, -1) <> coalesce(t.code, -1)")),
+             0);
+
+    // The indexes set aside while the rows went in are all back (a server's schema is made by the move).
+    if (!scratch.server().onServer()) {
+        const auto indexes = [](const QSqlDatabase& files) {
+            QStringList names;
+            QSqlQuery index =
+                runSql(files, QStringLiteral("select name from sqlite_master where type = 'index'"
+                                             " union all select name from common.sqlite_master"
+                                             " where type = 'index' order by name"));
+            while (index.next())
+                names << index.value(0).toString();
+            return names;
+        };
+        QTemporaryDir freshDir;
+        Database fresh(QStringLiteral("fresh-shop"));
+        QString error, failed;
+        QVERIFY2(fresh.open(commonDbPath(freshDir.path()),
+                            yearDbPath(freshDir.path(), QStringLiteral("1403")), &error, &failed),
+                 qPrintable(error));
+        QVERIFY(indexes(db).contains(QStringLiteral("idx_tamirat_search")));
+        QCOMPARE(indexes(db), indexes(fresh.handle()));
+    }
 }
 
 void TestLegacyImport::reportsEveryDirtyValue_data()

@@ -14,9 +14,11 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <unistd.h>
 
 namespace {
 
@@ -48,6 +50,26 @@ qint64 rowsOf(const QString& path, const QString& table)
              .isValid())
         return 0;
     return scalar(file.db(), QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong();
+}
+
+// The staging files are written once, by this import alone, and thrown away
+// whole when anything fails; only after the check do they become the shop's.
+// So they need no rollback journal and no wait for the disk at each commit
+// (flushToDisk makes up for it before they are put in place), and a larger
+// page cache keeps the tables' indexes in memory while a year's rows go in.
+void stageQuickly(const QSqlDatabase& db, const QStringList& schemas)
+{
+    for (const QString& schema : schemas) {
+        runSql(db, QStringLiteral("PRAGMA %1.journal_mode = OFF").arg(schema));
+        runSql(db, QStringLiteral("PRAGMA %1.synchronous = OFF").arg(schema));
+        runSql(db, QStringLiteral("PRAGMA %1.cache_size = -65536").arg(schema));
+    }
+}
+
+bool flushToDisk(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && ::fsync(file.handle()) == 0;
 }
 
 } // namespace
@@ -112,6 +134,7 @@ void LegacyImport::importCommon(const legacy::JetFile& jet, const QString& path)
         if (!file.isOpen())
             throw DbError(file.error());
         const QSqlDatabase db = file.db();
+        stageQuickly(db, {QStringLiteral("main")});
         schema::upgradeCommon(db, QStringLiteral("main"), kCommonTablesVersion);
         Transaction tx(db);
         for (const QString& table : schema::commonTables()) {
@@ -137,6 +160,7 @@ void LegacyImport::importYear(const legacy::JetFile& jet, const QString& year, c
     if (!target.open(commonPath, yearPath, &error, &failedPath))
         throw DbError(error);
     const QSqlDatabase db = target.handle();
+    stageQuickly(db, {QStringLiteral("main"), QStringLiteral("common")});
     const qsizetype first = m_figures.size();
     {
         Transaction tx(db);
@@ -179,7 +203,8 @@ bool LegacyImport::check()
                         .arg(figures.written.value(it.key())),
                     QStringLiteral("%1 %2: read %3, written %4")
                         .arg(figures.file, figures.table, describe(expected), describe(figures.written)));
-        return fail(QStringLiteral("جدول %1 پروندهٔ %2 پس از نوشتن ردیف‌هایی بیش از پروندهٔ نسخهٔ "
+        return fail(QStringLiteral("جدول %1 پروندهٔ %2 پس از نوشتن ردیف‌هایی بیش از پروندهٔ "
+                                   "نسخهٔ "
                                    "پیشین "
                                    "دارد؛ "
                                    "چیزی نوشته نشد.")
@@ -208,7 +233,7 @@ bool LegacyImport::putInPlace(const QString& stagingRoot)
     for (const QString& year : std::as_const(order)) {
         const QString from = year.isEmpty() ? commonDbPath(stagingRoot) : yearDbPath(stagingRoot, year);
         const QString to = year.isEmpty() ? commonDbPath(m_dataRoot) : yearDbPath(m_dataRoot, year);
-        if (!backupfiles::replace(from, to))
+        if (!flushToDisk(from) || !backupfiles::replace(from, to))
             return fail(QStringLiteral("پروندهٔ «%1» در پوشهٔ اطلاعات گذاشته نشد.").arg(bidi::leftToRight(to)),
                         QStringLiteral("cannot rename %1 to %2").arg(from, to));
     }

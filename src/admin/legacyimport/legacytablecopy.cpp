@@ -15,20 +15,35 @@ QString typepriceKey(const QVariant& kind)
     return kind.isNull() || !kind.isValid() ? QStringLiteral("NULL") : QString::number(kind.toLongLong());
 }
 
-// The money columns whose sums must agree, per table.
-QStringList summedColumns(const QString& table)
+// A money column whose sum must agree, and the figure's name.
+struct SummedColumn
 {
+    QString column;
+    QString key;
+};
+
+SummedColumn summed(const QString& column)
+{
+    return {column, QStringLiteral("sum(%1)").arg(column)};
+}
+
+// The money columns whose sums must agree, per table; made once, as they are asked for every row.
+const QList<SummedColumn>& summedColumns(const QString& table)
+{
+    static const QList<SummedColumn> jobs{summed(QStringLiteral("price")), summed(QStringLiteral("hazineh")),
+                                          summed(QStringLiteral("mandeh"))};
+    static const QList<SummedColumn> accounts{summed(QStringLiteral("amount"))};
+    static const QList<SummedColumn> none;
     if (table == QLatin1String("TableTamirat"))
-        return {QStringLiteral("price"), QStringLiteral("hazineh"), QStringLiteral("mandeh")};
-    if (table == QLatin1String("TableTamirkar"))
-        return {QStringLiteral("amount")};
-    return {};
+        return jobs;
+    return table == QLatin1String("TableTamirkar") ? accounts : none;
 }
 
 struct TargetColumn
 {
     QString name;
     bool integer = false;
+    QString mark; // its placeholder in the insert
 };
 
 QHash<QString, TargetColumn> targetColumns(const QSqlDatabase& db, const QString& table)
@@ -37,8 +52,9 @@ QHash<QString, TargetColumn> targetColumns(const QSqlDatabase& db, const QString
     QSqlQuery query = runSql(db, QStringLiteral("PRAGMA table_info(%1)").arg(table));
     while (query.next())
         columns.insert(query.value(1).toString().toLower(),
-                       {query.value(1).toString(), query.value(2).toString().compare(
-                                                       QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0});
+                       {query.value(1).toString(),
+                        query.value(2).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0,
+                        QString()});
     return columns;
 }
 
@@ -61,6 +77,27 @@ QVariant targetValue(const QVariant& value, bool integer, QString* finding)
     return ok ? QVariant(number) : QVariant();
 }
 
+// A table's indexes are set aside while its rows go in and made again from
+// their own statements afterwards: building each once from the finished table
+// is several times faster than keeping seven of them in order through a
+// hundred thousand inserts.
+QStringList setIndexesAside(const QSqlDatabase& db, const QString& table)
+{
+    QStringList statements;
+    QSqlQuery indexes = runSql(db,
+                               QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND "
+                                              "tbl_name = :t AND sql IS NOT NULL"),
+                               {{QStringLiteral("t"), table}});
+    QStringList names;
+    while (indexes.next()) {
+        names << indexes.value(0).toString();
+        statements << indexes.value(1).toString();
+    }
+    for (const QString& name : std::as_const(names))
+        runSql(db, QStringLiteral("DROP INDEX %1").arg(name));
+    return statements;
+}
+
 void moveIdentityOn(const QSqlDatabase& db, const QString& table, qint64 lastGiven)
 {
     const qint64 last = std::max(
@@ -75,9 +112,10 @@ void moveIdentityOn(const QSqlDatabase& db, const QString& table, qint64 lastGiv
 
 void addToFigures(const QString& table, const LegacyRow& row, LegacyFigures* figures)
 {
-    (*figures)[QStringLiteral("rows")] += 1;
-    for (const QString& column : summedColumns(table))
-        (*figures)[QStringLiteral("sum(%1)").arg(column)] += row.value(column).toLongLong();
+    static const QString rows = QStringLiteral("rows");
+    (*figures)[rows] += 1;
+    for (const SummedColumn& sum : summedColumns(table))
+        (*figures)[sum.key] += row.value(sum.column).toLongLong();
     if (table == QLatin1String("TablePrice")) {
         const QString kind = typepriceKey(row.value(QStringLiteral("typeprice")));
         (*figures)[QStringLiteral("typeprice=%1 rows").arg(kind)] += 1;
@@ -90,9 +128,9 @@ LegacyFigures writtenFigures(const QSqlDatabase& db, const QString& table)
 {
     LegacyFigures figures;
     QStringList sums{QStringLiteral("count(*)")};
-    const QStringList columns = summedColumns(table);
-    for (const QString& column : columns)
-        sums << QStringLiteral("coalesce(sum(%1), 0)").arg(column);
+    const QList<SummedColumn>& columns = summedColumns(table);
+    for (const SummedColumn& sum : columns)
+        sums << QStringLiteral("coalesce(sum(%1), 0)").arg(sum.column);
     QSqlQuery total =
         runSql(db, QStringLiteral("SELECT %1 FROM %2").arg(sums.join(QStringLiteral(", ")), table));
     total.next();
@@ -100,7 +138,7 @@ LegacyFigures writtenFigures(const QSqlDatabase& db, const QString& table)
         figures.insert(QStringLiteral("rows"), total.value(0).toLongLong());
     for (int i = 0; i < columns.size(); ++i)
         if (figures.contains(QStringLiteral("rows")))
-            figures.insert(QStringLiteral("sum(%1)").arg(columns.at(i)), total.value(i + 1).toLongLong());
+            figures.insert(columns.at(i).key, total.value(i + 1).toLongLong());
     if (table == QLatin1String("TablePrice")) {
         QSqlQuery kinds =
             runSql(db, QStringLiteral("SELECT typeprice, count(*), coalesce(sum(price), 0) FROM "
@@ -132,6 +170,7 @@ LegacyFigures copyLegacyTable(const legacy::JetFile& jet, const QSqlDatabase& db
     QHash<QString, int> index;
     QList<TargetColumn> written; // per Jet column; an empty name is not written
     QSqlQuery insert(db);
+    const QStringList indexes = copy.write ? setIndexesAside(db, copy.table) : QStringList();
     qint64 done = 0;
     const auto prepare = [&] {
         QStringList names, marks;
@@ -145,8 +184,10 @@ LegacyFigures copyLegacyTable(const legacy::JetFile& jet, const QSqlDatabase& db
                     QStringLiteral("ستون %1 در این برنامه جایی ندارد و آورده نشد.").arg(jetColumns.at(i)));
                 continue;
             }
+            // Named, not numbered: Qt makes a name anew for every value bound by its number.
+            written.last().mark = QStringLiteral(":c%1").arg(i);
             names << target.value(key).name;
-            marks << QStringLiteral("?");
+            marks << written.last().mark;
         }
         const QString sql =
             QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -163,12 +204,12 @@ LegacyFigures copyLegacyTable(const legacy::JetFile& jet, const QSqlDatabase& db
             copy.look(row);
             addToFigures(copy.table, row, &read);
             if (copy.write) {
-                int place = 0;
                 for (int i = 0; i < values.size(); ++i) {
                     if (written.at(i).name.isEmpty())
                         continue;
                     QString finding;
-                    insert.bindValue(place++, targetValue(values.at(i), written.at(i).integer, &finding));
+                    insert.bindValue(written.at(i).mark,
+                                     targetValue(values.at(i), written.at(i).integer, &finding));
                     if (!finding.isEmpty())
                         findings->add(copy.file, copy.table, row.id(),
                                       jetColumns.at(i) + QStringLiteral(": ") + finding);
@@ -186,6 +227,8 @@ LegacyFigures copyLegacyTable(const legacy::JetFile& jet, const QSqlDatabase& db
         &error);
     if (!whole)
         throw LegacyRefusal{error};
+    for (const QString& index : indexes)
+        runSql(db, index);
     copy.progress(done, total);
     if (copy.write && target.contains(QStringLiteral("id")))
         moveIdentityOn(db, copy.table, lastGiven);

@@ -4,6 +4,7 @@
 #include "data/legacy/jettext.h"
 
 #include <QDateTime>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
 
@@ -139,7 +140,8 @@ QVariantList decodeJetRow(const JetPages& pages, const JetTableDef& table, JetRo
     const uchar* nullMask = data + row.size - maskSize;
     int dataEnd = row.size - maskSize;
     int rowVariables = 0;
-    QList<int> variableOffsets;
+    // On the stack: a year's hundred thousand rows need no allocation for them.
+    QVarLengthArray<int, 64> variableOffsets;
     const bool hasVariables = std::any_of(table.columns.cbegin(), table.columns.cend(),
                                           [](const JetColumn& column) { return !column.fixed; });
     if (hasVariables) {
