@@ -1,7 +1,9 @@
 #include "accounts/journal.h"
 
 #include "accounts/payments.h"
+#include "core/clock.h"
 #include "core/solardate.h"
+#include "data/database.h"
 #include "data/sql.h"
 #include "data/sqldialect.h"
 
@@ -12,23 +14,11 @@
 namespace journal {
 namespace {
 
-struct ConnectionContext
-{
-    QString user;
-    std::function<QDateTime()> now;
-};
-
 // Keyed by connection name: the services are handed only the connection.
-QHash<QString, ConnectionContext>& contexts()
+QHash<QString, QString>& users()
 {
-    static QHash<QString, ConnectionContext> byConnection;
+    static QHash<QString, QString> byConnection;
     return byConnection;
-}
-
-QDateTime now(const QSqlDatabase& db)
-{
-    const auto& clock = contexts().value(db.connectionName()).now;
-    return clock ? clock() : QDateTime::currentDateTime();
 }
 
 QVariant orNull(const QString& text)
@@ -68,12 +58,7 @@ QString kindName(Kind kind, int paymentKind)
 
 void setUser(const QSqlDatabase& db, const QString& userName)
 {
-    contexts()[db.connectionName()].user = userName.trimmed();
-}
-
-void setNow(const QSqlDatabase& db, std::function<QDateTime()> now)
-{
-    contexts()[db.connectionName()].now = std::move(now);
+    users().insert(db.connectionName(), userName.trimmed());
 }
 
 QString fiscalYear(const QSqlDatabase& db)
@@ -102,7 +87,7 @@ void append(const QSqlDatabase& db, const Entry& entry)
                 balance = columnInt(account, QStringLiteral("amount"));
         }
     }
-    const QDateTime at = now(db);
+    const QDateTime at = clockOf(db).now().toLocalTime();
     const QString date = solar::text(at.date());
     runSql(
         db,
@@ -113,7 +98,7 @@ void append(const QSqlDatabase& db, const Entry& entry)
         {{"ddate", date},
          {"dd", solar::dateKey(date).value_or(0)},
          {"ttime", at.time().toString(QStringLiteral("HH:mm:ss"))},
-         {"user", contexts().value(db.connectionName()).user},
+         {"user", users().value(db.connectionName())},
          {"year", fiscalYear(db)},
          {"job", orNull(jobId)},
          {"code", code},
