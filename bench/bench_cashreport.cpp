@@ -7,6 +7,7 @@
 #include "data/database.h"
 #include "data/dataroot.h"
 #include "data/sql.h"
+#include "manualclock.h"
 #include "reports/cash/cashreport.h"
 #include "reports/engine/reportrenderer.h"
 
@@ -22,7 +23,8 @@ namespace {
 
 const char* const kUsers[] = {"مدیر", "رضا", "مینا", "سارا"};
 
-void generateYear(const QSqlDatabase& db, int jobs, int payments)
+// `clock` is the one `db` stamps its journal rows by; it is moved to each payment's day.
+void generateYear(const QSqlDatabase& db, ManualClock& clock, int jobs, int payments)
 {
     QRandomGenerator random(1403);
     Transaction tx(db);
@@ -56,7 +58,7 @@ void generateYear(const QSqlDatabase& db, int jobs, int payments)
         if (!row.exec())
             throw DbError(QStringLiteral("payment not written"));
         journal::setUser(db, QString::fromUtf8(kUsers[random.bounded(4)]));
-        journal::setNow(db, [day, i] { return QDateTime(day, QTime(8, 0).addSecs(i % 36000)); });
+        clock.current = QDateTime(day, QTime(8, 0).addSecs(i % 36000));
         journal::append(
             db, {journal::Kind::PaymentBooked, kind, jobId, QString(), amount, amount, 0, std::nullopt});
     }
@@ -96,7 +98,9 @@ int main(int argc, char** argv)
     const int jobs = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int payments = argc > 2 ? std::atoi(argv[2]) : 150000;
     QTemporaryDir dir;
+    ManualClock journalClock{QDateTime()};
     Database db(QStringLiteral("bench"));
+    db.setClock(journalClock);
     QString error, failed;
     if (!db.open(commonDbPath(dir.path()), yearDbPath(dir.path(), QStringLiteral("1403")), &error, &failed)) {
         std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(failed), qPrintable(error));
@@ -104,7 +108,7 @@ int main(int argc, char** argv)
     }
     QElapsedTimer clock;
     clock.start();
-    generateYear(db.handle(), jobs, payments);
+    generateYear(db.handle(), journalClock, jobs, payments);
     std::printf("%d jobs, %d payment rows and journal rows generated in %lld ms\n", jobs, payments,
                 qlonglong(clock.elapsed()));
     timeCashUp(db.handle(), QStringLiteral("1403/01/01"), QStringLiteral("1403/12/30"), "a full year");

@@ -27,7 +27,6 @@
 #include "data/privatemodes.h"
 #include "data/sql.h"
 #include "sms/outboxgsm.h"
-#include "sms/smsclock.h"
 #include "sms/smssender.h"
 
 #include <QDebug>
@@ -173,12 +172,12 @@ int main(int argc, char* argv[])
     SystemClock clock;
     Database db;
     db.setServer(server);
+    db.setClock(clock);
     SharedState state;
     ScreenRegistry screens;
     registerAllScreens(screens);
-    SystemSmsClock smsClock;
-    SmsSender smsSender(db, smsClock);
-    OutboxGsm gsm(state, db, messages, smsSender, smsClock);
+    SmsSender smsSender(db, clock);
+    OutboxGsm gsm(state, db, messages, smsSender, clock);
     AppContext ctx{state, db, messages, clock, config, gsm, screens};
     refreshToday(ctx);
 

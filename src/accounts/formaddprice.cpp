@@ -7,6 +7,7 @@
 #include "app/input/enterorder.h"
 #include "app/input/fields.h"
 #include "app/messages.h"
+#include "app/today.h"
 #include "core/money.h"
 #include "data/database.h"
 
@@ -90,6 +91,7 @@ void FormAddPrice::prepare(const QString& amount)
                               money::textOrZero(state.JobPrice - state.JobPaidSum)));
     m_amount->clear();
     m_amount->setText(amount);
+    refreshToday(m_ctx);
     m_date->setText(m_ctx.state.TodaySolarDate);
 }
 

@@ -1,7 +1,9 @@
 #include "accounts/journal.h"
 
 #include "accounts/payments.h"
+#include "core/clock.h"
 #include "core/solardate.h"
+#include "data/database.h"
 #include "data/sql.h"
 #include "data/sqldialect.h"
 
@@ -13,23 +15,11 @@
 namespace journal {
 namespace {
 
-struct ConnectionContext
-{
-    QString user;
-    std::function<QDateTime()> now;
-};
-
 // Keyed by connection name: the services are handed only the connection.
-QHash<QString, ConnectionContext>& contexts()
+QHash<QString, QString>& users()
 {
-    static QHash<QString, ConnectionContext> byConnection;
+    static QHash<QString, QString> byConnection;
     return byConnection;
-}
-
-QDateTime now(const QSqlDatabase& db)
-{
-    const auto& clock = contexts().value(db.connectionName()).now;
-    return clock ? clock() : QDateTime::currentDateTime();
 }
 
 QVariant orNull(const QString& text)
@@ -69,12 +59,7 @@ QString kindName(Kind kind, int paymentKind)
 
 void setUser(const QSqlDatabase& db, const QString& userName)
 {
-    contexts()[db.connectionName()].user = userName.trimmed();
-}
-
-void setNow(const QSqlDatabase& db, std::function<QDateTime()> now)
-{
-    contexts()[db.connectionName()].now = std::move(now);
+    users().insert(db.connectionName(), userName.trimmed());
 }
 
 QString fiscalYear(const QSqlDatabase& db)
@@ -104,9 +89,9 @@ struct Stamp
 
 Stamp stampOf(const QSqlDatabase& db)
 {
-    const QDateTime at = now(db);
+    const QDateTime at = clockOf(db).now().toLocalTime();
     return {solar::text(at.date()), at.time().toString(QStringLiteral("HH:mm:ss")),
-            contexts().value(db.connectionName()).user, fiscalYear(db)};
+            users().value(db.connectionName()), fiscalYear(db)};
 }
 
 QVariantMap rowValues(const Stamp& stamp, const Entry& entry, const QVariant& code, const QVariant& name,

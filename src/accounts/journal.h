@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVector>
-#include <functional>
 #include <optional>
 
 // The money journal (TableRooznameh of the common file): one row for every
@@ -44,9 +42,8 @@ struct Entry
     std::optional<qint64> balanceAfter;
 };
 
-// Who works on a connection and what time it is, set at login; tests fix the clock.
+// Who works on a connection, set at login. The time of a row is the connection's clock (clockOf).
 void setUser(const QSqlDatabase& db, const QString& userName);
-void setNow(const QSqlDatabase& db, std::function<QDateTime()> now);
 
 // Appends `entry` inside the caller's transaction; throws DbError.
 void append(const QSqlDatabase& db, const Entry& entry);

@@ -1,17 +1,22 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 
-// Where "today" comes from, so that date-dependent behaviour can be tested on fixed days.
+// The program's one source of time: the journal's stamps, the modem's pauses
+// and the day the screens propose all come from here, so a test can move it
+// on (past midnight too) without waiting.
 class Clock
 {
 public:
     virtual ~Clock() = default;
-    virtual QDate today() const = 0;
+    virtual QDateTime now() const = 0;
+    // The shop's day: the date of now() on the machine's wall clock.
+    QDate today() const { return now().toLocalTime().date(); }
 };
 
 class SystemClock final : public Clock
 {
 public:
-    QDate today() const override { return QDate::currentDate(); }
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
 };

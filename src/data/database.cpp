@@ -1,5 +1,6 @@
 #include "data/database.h"
 
+#include "core/clock.h"
 #include "data/jobnotices.h"
 #include "data/schema.h"
 #include "data/searchsql.h"
@@ -8,9 +9,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+
+namespace {
+
+// Keyed by connection name: the rules are handed only the connection.
+QHash<QString, const Clock*>& clocks()
+{
+    static QHash<QString, const Clock*> byConnection;
+    return byConnection;
+}
+
+} // namespace
 
 Database::Database(QString connectionName) : m_connectionName(std::move(connectionName))
 {}
@@ -18,6 +31,19 @@ Database::Database(QString connectionName) : m_connectionName(std::move(connecti
 Database::~Database()
 {
     close();
+    clocks().remove(m_connectionName);
+}
+
+void Database::setClock(const Clock& clock)
+{
+    clocks().insert(m_connectionName, &clock);
+}
+
+const Clock& clockOf(const QSqlDatabase& db)
+{
+    static const SystemClock system;
+    const Clock* set = clocks().value(db.connectionName());
+    return set ? *set : system;
 }
 
 bool createPrivateFile(const QString& path, QString* error)

@@ -5,6 +5,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+class Clock;
+
 // The program's one connection: the year file is the main database and the
 // common file is attached as "common", so a step that writes both files
 // commits in one transaction. Table names are unique across the two files,
@@ -50,6 +52,10 @@ public:
     bool isOpen() const;
 
     QSqlDatabase handle() const;
+    // The clock that stamps what is written through this connection (the
+    // journal's rows): the system's until another is set. It must outlive
+    // this object or be replaced first.
+    void setClock(const Clock& clock);
     QString commonPath() const { return m_commonPath; }
     QString yearPath() const { return m_yearPath; }
 
@@ -62,6 +68,11 @@ private:
     QString m_commonPath;
     QString m_yearPath;
 };
+
+// The clock set on the Database that owns `db`'s connection; the system's for
+// any other connection. Lets the rules that are handed only a connection read
+// the program's one clock.
+const Clock& clockOf(const QSqlDatabase& db);
 
 // The schema of a fiscal year on a server.
 QString yearSchemaName(const QString& fiscalYear);

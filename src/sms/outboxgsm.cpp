@@ -3,12 +3,13 @@
 #include "admin/settings/shopsettings.h"
 #include "app/messages.h"
 #include "app/sharedstate.h"
+#include "core/clock.h"
 #include "core/pdu.h"
+#include "core/solardate.h"
 #include "data/database.h"
 #include "data/sql.h"
 #include "sms/outbox.h"
 #include "sms/serialports.h"
-#include "sms/smsclock.h"
 #include "sms/smssender.h"
 
 #include <QCursor>
@@ -42,7 +43,7 @@ private:
 } // namespace
 
 OutboxGsm::OutboxGsm(SharedState& state, Database& db, Messages& messages, SmsSender& sender,
-                     const SmsClock& clock)
+                     const Clock& clock)
     : m_state(state), m_db(db), m_messages(messages), m_sender(sender), m_clock(clock)
 {}
 
@@ -63,6 +64,8 @@ void OutboxGsm::send_sms_gsm(const QString& phone, const QString& msg, const Sms
                         Messages::Icon::Error);
         return;
     }
+    // Date and time from one reading: a text queued just after midnight carries the new day.
+    const QDateTime now = m_clock.now().toLocalTime();
     const SmsDraft draft{m_state.FiscalYear,
                          subject.jobId,
                          subject.jobCode,
@@ -70,8 +73,8 @@ void OutboxGsm::send_sms_gsm(const QString& phone, const QString& msg, const Sms
                          phone,
                          msg,
                          m_state.CurrentUserName,
-                         m_state.TodaySolarDate,
-                         m_clock.now().toLocalTime().toString(QStringLiteral("HH:mm:ss"))};
+                         solar::text(now.date()),
+                         now.toString(QStringLiteral("HH:mm:ss"))};
     try {
         Outbox(m_db.handle()).add(draft);
     } catch (const DbError& error) {

@@ -4,7 +4,7 @@
 
 class Database;
 class Messages;
-class SmsClock;
+class Clock;
 class SmsSender;
 struct SharedState;
 
@@ -13,7 +13,7 @@ struct SharedState;
 class OutboxGsm final : public Gsm
 {
 public:
-    OutboxGsm(SharedState& state, Database& db, Messages& messages, SmsSender& sender, const SmsClock& clock);
+    OutboxGsm(SharedState& state, Database& db, Messages& messages, SmsSender& sender, const Clock& clock);
 
     void open_gsm() override;
     void send_sms_gsm(const QString& phone, const QString& msg, const SmsSubject& subject) override;
@@ -26,5 +26,5 @@ private:
     Database& m_db;
     Messages& m_messages;
     SmsSender& m_sender;
-    const SmsClock& m_clock;
+    const Clock& m_clock;
 };

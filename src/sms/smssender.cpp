@@ -1,6 +1,7 @@
 #include "sms/smssender.h"
 
 #include "admin/settings/shopsettings.h"
+#include "core/clock.h"
 #include "core/pdu.h"
 #include "core/smsdeliver.h"
 #include "core/solardate.h"
@@ -14,7 +15,6 @@
 #include "sms/outbox.h"
 #include "sms/retrypolicy.h"
 #include "sms/serialports.h"
-#include "sms/smsclock.h"
 
 #include <QDebug>
 #include <QEventLoop>
@@ -54,7 +54,7 @@ QString fiscalYearOf(const Database& db)
 
 } // namespace
 
-SmsSender::SmsSender(Database& db, const SmsClock& clock, const SmsTiming& timing,
+SmsSender::SmsSender(Database& db, const Clock& clock, const SmsTiming& timing,
                      const Modem::Timeouts& timeouts)
     : m_db(db), m_clock(clock), m_timing(timing), m_worker(new ModemWorker(timeouts))
 {

@@ -10,7 +10,7 @@
 
 class Database;
 class ModemWorker;
-class SmsClock;
+class Clock;
 struct SmsRecord;
 
 struct SmsTiming
@@ -33,7 +33,7 @@ class SmsSender : public QObject
 {
     Q_OBJECT
 public:
-    SmsSender(Database& db, const SmsClock& clock, const SmsTiming& timing = {},
+    SmsSender(Database& db, const Clock& clock, const SmsTiming& timing = {},
               const Modem::Timeouts& timeouts = {});
     ~SmsSender() override;
 
@@ -82,7 +82,7 @@ private:
     void closePort();
 
     Database& m_db;
-    const SmsClock& m_clock;
+    const Clock& m_clock;
     SmsTiming m_timing;
     QThread m_thread;
     ModemWorker* m_worker;

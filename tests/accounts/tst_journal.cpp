@@ -48,12 +48,11 @@ struct Shop
     explicit Shop(TestEnv& env) : env(env)
     {
         journal::setUser(env.sql(), "سارا");
-        journal::setNow(env.sql(), [] { return QDateTime(QDate(2024, 11, 8), QTime(9, 30, 5)); });
+        env.clock.current = QDateTime(QDate(2024, 11, 8), QTime(9, 30, 5));
         account = addCustomer(env, "تعمیرگاه نور", 100000);
         job = addJob(env, 300000, account, "تعمیرگاه نور");
         addPayment(env, job, payments::Received, 40000);
     }
-    ~Shop() { journal::setNow(env.sql(), {}); }
 
     // Runs one movement through the program's own services.
     void run(Op op)

@@ -31,6 +31,7 @@ private Q_SLOTS:
     void walletPayment();
     void entryNamesItsKind_data();
     void entryNamesItsKind();
+    void windowOpenAcrossMidnightBooksNewDay();
     void refusalShowsOtherCounterBooking();
     void otherCountersBookingShowsInOpenWindow();
     void deletingWalletPaymentGivesItBack();
@@ -239,6 +240,39 @@ void TestPaymentScreens::entryNamesItsKind()
 
     QCOMPARE(seen, (QStringList{title, amountLabel, dateLabel}));
     QVERIFY(!walletShown);
+}
+
+// The window was opened before midnight and left open: the payment booked
+// after it carries the new day, in the entry, the payment row and the journal.
+void TestPaymentScreens::windowOpenAcrossMidnightBooksNewDay()
+{
+    TestEnv env;
+    env.clock.current = QDateTime(QDate(2024, 11, 8), QTime(23, 59, 30));
+    const QString job = prepareJob(env, 200000, 0);
+    FormPrice form(env.ctx, nullptr);
+    QString shownDate;
+    form.setDialogRunner([&](QDialog& dialog) {
+        auto& entry = dynamic_cast<FormAddPrice&>(dialog);
+        shownDate = entry.datePicker()->text();
+        entry.amountEdit()->setText(QStringLiteral("50,000"));
+        button(&entry, "SpeedButton5")->click();
+    });
+    form.show();
+
+    env.clock.advance(60);
+    button(&form, "SpeedButton5")->click();
+
+    QCOMPARE(shownDate, QStringLiteral("1403/08/19"));
+    QCOMPARE(env.messages.shown, QStringList());
+    QSqlQuery paid = env.exec("select ddate, dd from TablePrice where id_tamirat=:job", {{"job", job}});
+    QVERIFY(paid.next());
+    QCOMPARE(paid.value(0).toString(), QStringLiteral("1403/08/19"));
+    QCOMPARE(paid.value(1).toLongLong(), 14030819);
+    QSqlQuery journaled = env.exec(
+        "select ddate, ttime from TableRooznameh where id_tamirat=:job and price=50000", {{"job", job}});
+    QVERIFY(journaled.next());
+    QCOMPARE(journaled.value(0).toString(), QStringLiteral("1403/08/19"));
+    QCOMPARE(journaled.value(1).toString(), QStringLiteral("00:00:30"));
 }
 
 // Another counter booked on the job while this window was open: the entry is

@@ -126,7 +126,7 @@ void TestFormLogin::yearProposesCurrentSolarYear()
     // Shown again after a new day in another year, it proposes that year.
     year->setValue(1400);
     f.form.hide();
-    f.env.clock.day = QDate(2025, 3, 21); // 1404/01/01
+    f.env.clock.setDay(QDate(2025, 3, 21)); // 1404/01/01
     f.form.show();
     QCOMPARE(year->value(), 1404);
     // Digits typed on the Persian layout are the year's digits.

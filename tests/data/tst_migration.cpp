@@ -5,6 +5,7 @@
 #include "data/migration.h"
 #include "data/sql.h"
 #include "jobs/jobsrepository.h"
+#include "manualclock.h"
 #include "reports/cash/cashreport.h"
 #include "testserver.h"
 
@@ -20,7 +21,9 @@ const QStringList kAccounts = {QStringLiteral("1"), QStringLiteral("2"), QString
 // users, a warehouse, jobs with payments, and the journal of the money moved.
 void fillShop(const QString& dataRoot)
 {
+    ManualClock clock{QDateTime()};
     Database db(QStringLiteral("migration-fixture"));
+    db.setClock(clock);
     QString error, failed;
     for (const QString& year : kYears) {
         if (!db.open(commonDbPath(dataRoot), yearDbPath(dataRoot, year), &error, &failed))
@@ -65,9 +68,7 @@ void fillShop(const QString& dataRoot)
         runSql(sql, QStringLiteral("insert into factor(factno, type_fact, Name) values (1, 1, 'فاکتور')"));
 
         journal::setUser(sql, QStringLiteral("sara"));
-        journal::setNow(sql, [year] {
-            return QDateTime(QDate(year == kYears.first() ? 2023 : 2024, 5, 20), QTime(11, 0));
-        });
+        clock.current = QDateTime(QDate(year == kYears.first() ? 2023 : 2024, 5, 20), QTime(11, 0));
         Transaction tx(sql);
         const QString firstJob = scalar(sql, QStringLiteral("select min(id) from TableTamirat")).toString();
         for (int i = 1; i <= 2; ++i) {
@@ -97,7 +98,6 @@ void fillShop(const QString& dataRoot)
             journal::append(sql, raised);
         }
         tx.commit();
-        journal::setNow(sql, {});
     }
 }
 

@@ -52,7 +52,7 @@ void TestIntake::proposedCode()
     JobEnv env;
     for (int code : codes)
         addJob(env, {{"code", code}});
-    env.clock.day = QDate(2024, 11, 9);
+    env.clock.setDay(QDate(2024, 11, 9));
     const StepRun run = runStep(env, "SpeedButton1", kMinimal);
     QCOMPARE(run.opening.value("Edit1"), proposed);
     QCOMPARE(run.opening.value("SolarDatePicker1"), QString("1403/08/19"));

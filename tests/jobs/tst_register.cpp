@@ -555,7 +555,7 @@ void TestRegister::paymentsWindowGetsTheJob()
         ctx.state.TodaySolarDate.clear();
         env.exec("update TableTamirat set status='تسویه شده'");
     });
-    env.clock.day = QDate(2024, 11, 9);
+    env.clock.setDay(QDate(2024, 11, 9));
     JobRegister reg(env.ctx);
     reg.show();
     click(reg, "SpeedButton6");

@@ -23,13 +23,14 @@ Q_DECLARE_METATYPE(Totals)
 
 namespace {
 
-// One journal row recorded by `user` at 10:00 of the solar day `date`.
+// One journal row recorded by `user` at 10:00 of the solar day `date`; the clock is put back after.
 void record(TestEnv& env, const QString& date, const QString& user, Kind kind, int paymentKind, qint64 amount)
 {
-    const QDate day = *solar::toGregorian(date);
+    const QDateTime was = env.clock.current;
+    env.clock.current = QDateTime(*solar::toGregorian(date), QTime(10, 0));
     journal::setUser(env.sql(), user);
-    journal::setNow(env.sql(), [day] { return QDateTime(day, QTime(10, 0)); });
     journal::append(env.sql(), {kind, paymentKind, QString(), QString(), amount, 0, 0, std::nullopt});
+    env.clock.current = was;
 }
 
 // Two days of two users, and a movement on each side of them that the range leaves out.
@@ -44,7 +45,6 @@ void twoDays(TestEnv& env)
     record(env, "1403/08/18", "مینا", Kind::ReturnRemoved, payments::Received, 40000);
     record(env, "1403/08/18", "مینا", Kind::ReturnTransfer, -1, 25000);
     record(env, "1403/08/19", "مینا", Kind::WalletRaised, -1, 777);
-    journal::setNow(env.sql(), {});
 }
 
 // Writes the document beside the window shots, for a person to look at.
@@ -78,6 +78,7 @@ private Q_SLOTS:
     void printedPages();
     void criteria_data();
     void criteria();
+    void proposesTheClocksDay();
 };
 
 void TestCashReport::howMovementsCount_data()
@@ -219,6 +220,20 @@ void TestCashReport::criteria()
     QCOMPARE(preview.documents.size(), previews);
     if (previews == 1 && from.isNull())
         QCOMPARE(preview.documents.first().table.rows.size(), 4);
+}
+
+// The program was started the day before: the dialog proposes today.
+void TestCashReport::proposesTheClocksDay()
+{
+    TestEnv env;
+    env.clock.setDay(QDate(2024, 11, 9));
+    RecordingPreview preview;
+    FormSandogh form(env.ctx, preview, nullptr);
+
+    form.prepare();
+
+    QCOMPARE(form.fromPicker()->text(), QStringLiteral("1403/08/19"));
+    QCOMPARE(form.toPicker()->text(), QStringLiteral("1403/08/19"));
 }
 
 QTEST_MAIN(TestCashReport)

@@ -92,6 +92,7 @@ private Q_SLOTS:
     void printedPage();
     void progressCountsEveryJob();
     void stripCaptionShowsProgressThenMenuCaption();
+    void runsToTheClocksDay();
 };
 
 void TestDebtorsReport::debtors_data()
@@ -136,7 +137,7 @@ void TestDebtorsReport::debtors()
     for (const QVariantMap& columns : jobs)
         addJob(env, columns);
     DebtorsReport report(env.state, env.sql());
-    report.build();
+    report.build(env.clock.today());
     QCOMPARE(rowsOf(report.rows()), expected);
 }
 
@@ -197,9 +198,9 @@ void TestDebtorsReport::secondRunGivesSameRowsAndKeys()
     addJob(env, job("", "مریم", 800));
     env.state.ReportFromKey = "13990101";
     DebtorsReport report(env.state, env.sql());
-    report.build();
+    report.build(env.clock.today());
     const Rows first = rowsOf(report.rows());
-    report.build();
+    report.build(env.clock.today());
     QCOMPARE(rowsOf(report.rows()), first);
     QCOMPARE(first.size(), 2);
     QCOMPARE(env.state.ReportFromKey, QString("14030101"));
@@ -214,7 +215,7 @@ void TestDebtorsReport::printedPage()
     addJob(env, job("رضا", "", 1200000));
     addJob(env, job("", "مریم", 800));
     DebtorsReport report(env.state, env.sql());
-    report.build();
+    report.build(env.clock.today());
     const QString text = pdftext::text(report.document(report.rows()));
     for (const QString& expected :
          {QStringLiteral("لیست بدهی های مشتریان برای سال 1403"), QStringLiteral("ردیف"),
@@ -236,7 +237,7 @@ void TestDebtorsReport::progressCountsEveryJob()
         addJob(env, job("رضا", "", 10));
     QList<QPair<int, int>> seen;
     DebtorsReport report(env.state, env.sql());
-    report.build([&](int done, int total) { seen.append({done, total}); });
+    report.build(env.clock.today(), [&](int done, int total) { seen.append({done, total}); });
     QCOMPARE(seen.size(), 5);
     QCOMPARE(seen.first(), qMakePair(1, 5));
     QCOMPARE(seen.last(), qMakePair(5, 5));
@@ -260,6 +261,21 @@ void TestDebtorsReport::stripCaptionShowsProgressThenMenuCaption()
                                     "نرم افزار تعمیرات سال مالی 1403", "preview"}));
     QCOMPARE(preview.zooms, QList<int>{94});
     QVERIFY(pdftext::text(preview.documents.first()).contains("30 تومان"));
+}
+
+// The program was started the day before: a job delivered today is owed too.
+void TestDebtorsReport::runsToTheClocksDay()
+{
+    TestEnv env;
+    addJob(env, with(job("رضا", "", 4700), "dtv", 14030819));
+    env.clock.setDay(QDate(2024, 11, 9));
+    RecordingPreview preview;
+
+    showDebtorsReport(env.ctx, nullptr, preview);
+
+    QCOMPARE(env.state.ReportToKey, QString("14030819"));
+    QCOMPARE(preview.documents.size(), 1);
+    QVERIFY(pdftext::text(preview.documents.first()).contains("4,700 تومان"));
 }
 
 QTEST_MAIN(TestDebtorsReport)

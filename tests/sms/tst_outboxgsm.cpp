@@ -29,6 +29,7 @@ class TestOutboxGsm : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void queuesWithWhoWhenAndWhat();
+    void queuedAfterMidnightCarriesNewDay();
     void undiallableNumberIsToldAtOnce_data();
     void undiallableNumberIsToldAtOnce();
     void openRefreshesShopTextsQuietly();
@@ -59,6 +60,21 @@ void TestOutboxGsm::queuesWithWhoWhenAndWhat()
     QCOMPARE(r.answer, QStringLiteral("مودم در تنظیمات تعیین نشده است"));
     QCOMPARE(g.rig.env.messages.shown, QStringList());
     QCOMPARE(g.rig.modem.commands(), QStringList());
+}
+
+// The program was started the day before: the text carries the day it was queued on.
+void TestOutboxGsm::queuedAfterMidnightCarriesNewDay()
+{
+    GsmRig g;
+    g.rig.choosePort("");
+    g.rig.clock.current = QDateTime(QDate(2024, 11, 9), QTime(0, 0, 5));
+
+    g.gsm.send_sms_gsm("09121234567", "متن", SmsSubject{"5", "152", SmsStep::delivery});
+
+    const QList<SmsRecord> rows = g.rig.outbox().list({});
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].solarDate, QStringLiteral("1403/08/19"));
+    QCOMPARE(rows[0].time, QStringLiteral("00:00:05"));
 }
 
 void TestOutboxGsm::undiallableNumberIsToldAtOnce_data()

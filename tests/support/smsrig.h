@@ -2,18 +2,8 @@
 
 #include "fakemodem.h"
 #include "sms/outbox.h"
-#include "sms/smsclock.h"
 #include "sms/smssender.h"
 #include "testenv.h"
-
-// A clock the test moves on by hand, so retry pauses and quiet time pass at once.
-class ManualSmsClock final : public SmsClock
-{
-public:
-    QDateTime now() const override { return current; }
-    void advance(int seconds) { current = current.addSecs(seconds); }
-    QDateTime current{QDate(2024, 11, 8), QTime(10, 0), Qt::UTC};
-};
 
 // A sender on a pseudo-terminal modem, with short modem time-outs and a fast tick.
 struct SmsRig
@@ -30,6 +20,6 @@ struct SmsRig
 
     TestEnv env;
     FakeModem modem;
-    ManualSmsClock clock;
+    ManualClock& clock = env.clock;
     SmsSender sender{env.db, clock, SmsTiming{60, 20}, Modem::Timeouts{300, 300, 300}};
 };

@@ -12,6 +12,7 @@ TestEnv::TestEnv(const QString& fiscalYear) : ScreenContext(db)
         throw std::runtime_error("no temporary folder");
     state.TodaySolarDate = QStringLiteral("1403/08/18");
     db.setServer(serverDatabase.server());
+    db.setClock(clock);
     openYear(fiscalYear);
 }
 

@@ -4,31 +4,23 @@
 #include "app/programconfig.h"
 #include "app/screens.h"
 #include "app/sharedstate.h"
-#include "core/clock.h"
 #include "data/database.h"
+#include "manualclock.h"
 #include "recordinggsm.h"
 #include "scriptedmessages.h"
 #include "testserver.h"
 
 #include <QTemporaryDir>
 
-class FixedClock final : public Clock
-{
-public:
-    explicit FixedClock(QDate day) : day(day) {}
-    QDate today() const override { return day; }
-    QDate day;
-};
-
 // Everything a screen is handed beside its connection, `db`, which the
-// holder opens. Today is 1403/08/18 (2024-11-08) unless changed.
+// holder opens. Now is 10:00 on 1403/08/18 (2024-11-08) unless changed.
 struct ScreenContext
 {
     explicit ScreenContext(Database& db) : ctx{state, db, messages, clock, config, gsm, screens} {}
 
     SharedState state;
     ScriptedMessages messages;
-    FixedClock clock{QDate(2024, 11, 8)};
+    ManualClock clock{QDateTime(QDate(2024, 11, 8), QTime(10, 0))};
     ProgramConfig config;
     RecordingGsm gsm;
     ScreenRegistry screens;
@@ -37,7 +29,7 @@ struct ScreenContext
 
 // A throw-away data root with both database files open for one fiscal year
 // (on the test server when the tests run there: a scratch database of its
-// own), and everything a screen is handed.
+// own), and everything a screen is handed. The journal stamps its rows by `clock`.
 struct TestEnv : ScreenContext
 {
     explicit TestEnv(const QString& fiscalYear = QStringLiteral("1403"));

@@ -4,6 +4,7 @@
 #include "app/input/enterorder.h"
 #include "app/input/fields.h"
 #include "app/messages.h"
+#include "app/today.h"
 #include "data/database.h"
 #include "data/sql.h"
 #include "reports/cash/cashreport.h"
@@ -50,6 +51,7 @@ FormSandogh::FormSandogh(AppContext& ctx, report::Preview& preview, QWidget* par
 
 void FormSandogh::prepare()
 {
+    refreshToday(m_ctx);
     m_from->setText(m_ctx.state.TodaySolarDate);
     m_to->setText(m_ctx.state.TodaySolarDate);
     m_from->setFocus();

@@ -2,6 +2,7 @@
 
 #include "app/sharedstate.h"
 #include "core/money.h"
+#include "core/solardate.h"
 #include "data/sql.h"
 #include "reports/engine/tabularlayout.h"
 #include "reports/reportkeys.h"
@@ -28,10 +29,10 @@ QString spaceTrimmed(const QString& name)
 
 } // namespace
 
-void DebtorsReport::build(const Progress& progress)
+void DebtorsReport::build(const QDate& today, const Progress& progress)
 {
     m_state.ReportFromKey = m_state.FiscalYear + QStringLiteral("0101");
-    m_state.ReportToKey = dateKeyText(m_state.TodaySolarDate);
+    m_state.ReportToKey = dateKeyText(solar::text(today));
     Transaction transaction(m_db);
     runSql(m_db, QStringLiteral("delete from Tablereport"));
     QSqlQuery jobs = runSql(m_db,

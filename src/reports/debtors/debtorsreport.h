@@ -2,6 +2,7 @@
 
 #include "reports/engine/reportlayout.h"
 
+#include <QDate>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QVector>
@@ -27,7 +28,8 @@ public:
 
     // Sets ReportFromKey/ReportToKey and rewrites Tablereport in one transaction;
     // throws DbError and leaves the previous rows when a statement fails.
-    void build(const Progress& progress = {});
+    // `today` ends the range.
+    void build(const QDate& today, const Progress& progress = {});
     QVector<Row> rows() const;
     report::Document document(const QVector<Row>& rows) const;
 

@@ -2,6 +2,7 @@
 
 #include "app/appcontext.h"
 #include "app/messages.h"
+#include "core/clock.h"
 #include "data/database.h"
 #include "data/sql.h"
 #include "reports/debtors/debtorsreport.h"
@@ -17,7 +18,7 @@ void showDebtorsReport(AppContext& ctx, QWidget* strip, report::Preview& preview
     QVector<DebtorsReport::Row> rows;
     bool failed = false;
     try {
-        debtors.build([window](int done, int total) {
+        debtors.build(ctx.clock.today(), [window](int done, int total) {
             showProgress(window, QStringLiteral("در حال پردازش "), done, total, 25);
         });
         rows = debtors.rows();
