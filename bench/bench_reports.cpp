@@ -15,6 +15,7 @@
 #include "data/database.h"
 #include "data/dataroot.h"
 #include "data/sql.h"
+#include "manualclock.h"
 #include "reports/cash/cashreport.h"
 #include "reports/chart/performancechart.h"
 #include "reports/debtors/debtorsreport.h"
@@ -61,7 +62,8 @@ qint64 keyOf(const QString& date)
 // A year of a busy shop: a customer comes back now and then, a fifth of the
 // jobs come from about two hundred account customers, most jobs are repaired
 // and delivered within days, and a few thousand payments a month go into the journal.
-void generateYear(const QSqlDatabase& db, int jobs)
+// `clock` is the one `db` stamps its journal rows by; it is moved to each payment's day.
+void generateYear(const QSqlDatabase& db, ManualClock& clock, int jobs)
 {
     QRandomGenerator random(1403);
     Transaction tx(db);
@@ -106,7 +108,7 @@ void generateYear(const QSqlDatabase& db, int jobs)
             throw DbError(QStringLiteral("job not written"));
         if (repaired && code % 2 == 0) {
             const QDate paid = *solar::toGregorian(repairDate);
-            journal::setNow(db, [paid] { return QDateTime(paid, QTime(10, 0)); });
+            clock.current = QDateTime(paid, QTime(10, 0));
             journal::append(db, {journal::Kind::PaymentBooked, 0, QString::number(code), QString(),
                                  price - mandeh, price - mandeh, 0, std::nullopt});
         }
@@ -238,7 +240,7 @@ void benchDebtors(SharedState& state, const QSqlDatabase& db, const QString& pdf
     QElapsedTimer clock;
     clock.start();
     DebtorsReport debtors(state, db);
-    debtors.build();
+    debtors.build(QDate(2024, 11, 8));
     const QVector<DebtorsReport::Row> rows = debtors.rows();
     const report::Document document = debtors.document(rows);
     Timing timing{"debtors", int(rows.size()), clock.nsecsElapsed() / 1e6, 0};
@@ -295,7 +297,9 @@ int main(int argc, char* argv[])
     const int jobs = argc > 1 ? std::atoi(argv[1]) : 100000;
     const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     QTemporaryDir dir;
+    ManualClock journalClock{QDateTime()};
     Database db(QStringLiteral("bench"));
+    db.setClock(journalClock);
     QString error, failed;
     const QString yearFile = yearDbPath(dir.path(), QStringLiteral("1403"));
     if (!db.open(commonDbPath(dir.path()), yearFile, &error, &failed)) {
@@ -304,7 +308,7 @@ int main(int argc, char* argv[])
     }
     QElapsedTimer clock;
     clock.start();
-    generateYear(db.handle(), jobs);
+    generateYear(db.handle(), journalClock, jobs);
     std::printf("%d jobs generated in %lld ms, peak %ld MB before the reports\n", jobs,
                 qlonglong(clock.elapsed()), peakMegabytes());
     std::fflush(stdout);

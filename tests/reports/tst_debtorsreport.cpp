@@ -181,7 +181,7 @@ void TestDebtorsReport::sameRowsAsOneSumPerDebtor()
     for (const auto& row : expected)
         total += row.sum;
 
-    report.build();
+    report.build(env.clock.today());
     const QVector<DebtorsReport::Row> rows = report.rows();
     QCOMPARE(printed(rows), printed(expected));
     qint64 built = 0;
