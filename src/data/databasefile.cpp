@@ -49,12 +49,8 @@ QString readOnlyOptions(int busyMs)
 // for a file that is not a database at all.
 Marks::Fault checkShape(const QSqlDatabase& db, Kind kind, QString* error)
 {
-    const int version = scalar(db, QStringLiteral("PRAGMA user_version")).toInt();
-    const int newest = kind == Kind::Year ? schema::kYearVersion : schema::kCommonVersion;
-    if (version < 1 || version > newest) {
-        *error = QStringLiteral("schema version %1 is not between 1 and %2").arg(version).arg(newest);
-        return version > newest ? Marks::Fault::Newer : Marks::Fault::Damaged;
-    }
+    // The tables come first: a file of the other kind (a common file where a year
+    // belongs) is no file of this kind, whatever its version says.
     for (const QString& table : kind == Kind::Year ? schema::yearTables() : schema::commonTables())
         if (!scalar(db,
                     QStringLiteral(
@@ -64,6 +60,12 @@ Marks::Fault checkShape(const QSqlDatabase& db, Kind kind, QString* error)
             *error = QStringLiteral("the table %1 is missing").arg(table);
             return Marks::Fault::Damaged;
         }
+    const int version = scalar(db, QStringLiteral("PRAGMA user_version")).toInt();
+    const int newest = kind == Kind::Year ? schema::kYearVersion : schema::kCommonVersion;
+    if (version < 1 || version > newest) {
+        *error = QStringLiteral("schema version %1 is not between 1 and %2").arg(version).arg(newest);
+        return version > newest ? Marks::Fault::Newer : Marks::Fault::Damaged;
+    }
     return Marks::Fault::None;
 }
 
