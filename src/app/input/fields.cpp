@@ -221,8 +221,9 @@ protected:
         const bool escape =
             (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
-        auto* search = static_cast<QLineEdit*>(watched);
-        if (!escape || search->text().isEmpty())
+        // A field being destroyed is no QLineEdit any more, yet its last events still pass here.
+        auto* search = qobject_cast<QLineEdit*>(watched);
+        if (!escape || !search || search->text().isEmpty())
             return QObject::eventFilter(watched, event);
         // Claimed before the window's Escape (close) can take it, then handled as the key.
         event->accept();
