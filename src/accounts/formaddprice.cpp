@@ -1,11 +1,13 @@
 #include "accounts/formaddprice.h"
 
+#include "accounts/ledgerstate.h"
 #include "accounts/payments.h"
 #include "accounts/screenparts.h"
 #include "app/appcontext.h"
 #include "app/input/buttonrow.h"
 #include "app/input/enterorder.h"
 #include "app/input/fields.h"
+#include "app/input/refused.h"
 #include "app/messages.h"
 #include "app/today.h"
 #include "core/money.h"
@@ -104,19 +106,10 @@ void FormAddPrice::showEvent(QShowEvent* event)
 
 void FormAddPrice::save()
 {
-    std::optional<payments::Refusal> refusal;
-    const bool written = guarded(m_ctx, [&] {
-        refusal = payments::Ledger(m_ctx.db.handle()).add(m_ctx.state, m_amount->text(), m_date->text());
-    });
-    if (!written)
+    const payments::Booking booking = ledgerstate::booking(m_ctx.state, m_amount->text(), m_date->text());
+    std::optional<Refusal> refusal;
+    if (!guarded(m_ctx, [&] { refusal = payments::Ledger(m_ctx.db.handle()).add(booking); }) ||
+        showRefusal(*this, m_ctx.messages, refusal))
         return;
-    if (refusal) {
-        m_ctx.messages.show(refusal->message);
-        if (refusal->field == payments::Refusal::Field::Date)
-            m_date->setFocus();
-        else
-            m_amount->setFocus();
-        return;
-    }
     accept();
 }

@@ -1,6 +1,7 @@
 #include "accounts/formprice.h"
 
 #include "accounts/formaddprice.h"
+#include "accounts/ledgerstate.h"
 #include "accounts/payments.h"
 #include "accounts/recordgrid.h"
 #include "app/appcontext.h"
@@ -105,14 +106,15 @@ void FormPrice::ViewP()
         const payments::Ledger ledger(m_ctx.db.handle());
         m_grid->load(ledger.rows(m_ctx.state.SelectedId));
         m_grid->moveLast();
-        ledger.reloadPaidSum(m_ctx.state);
+        ledgerstate::reloadPaidSum(m_ctx.state, ledger);
     });
     m_balance->setText(payments::balanceLine(m_ctx.state.JobPrice, m_ctx.state.JobPaidSum));
 }
 
 void FormPrice::reloadAccount()
 {
-    guardedRead(m_ctx, [this] { payments::Ledger(m_ctx.db.handle()).reloadWallet(m_ctx.state); });
+    guardedRead(m_ctx,
+                [this] { ledgerstate::reloadWallet(m_ctx.state, payments::Ledger(m_ctx.db.handle())); });
     setWindowTitle(payments::windowTitle(m_ctx.state.AccountWallet, m_ctx.state.AccountWalletText));
 }
 
@@ -141,7 +143,10 @@ void FormPrice::deletePayment()
                                                 m_grid->current(QStringLiteral("ddate")))))
         return;
     const QString payment = m_grid->current(QStringLiteral("id"));
-    guarded(m_ctx, [&] { payments::Ledger(m_ctx.db.handle()).remove(m_ctx.state, payment); });
+    guarded(m_ctx, [&] {
+        payments::Ledger(m_ctx.db.handle())
+            .remove(m_ctx.state.SelectedId, m_ctx.state.SelectedAccountId, payment);
+    });
     ViewP();
     reloadAccount();
 }

@@ -55,9 +55,13 @@ FormResultprice::FormResultprice(AppContext& ctx, QWidget* parent)
 void FormResultprice::transfer()
 {
     wallet::Transfer chosen;
-    if (!guardedRead(
-            m_ctx, [&] { chosen = wallet::checkTransfer(m_ctx.db.handle(), m_ctx.state, m_amount->text()); }))
+    if (!guardedRead(m_ctx, [&] {
+            chosen = wallet::checkTransfer(m_ctx.db.handle(), m_ctx.state.SelectedId,
+                                           m_ctx.state.SelectedAccountId, m_amount->text());
+        }))
         return;
+    if (chosen.outcome == wallet::Outcome::Done)
+        m_ctx.state.WalletAmountText = QString::number(chosen.balance);
     if (chosen.outcome != wallet::Outcome::Done)
         m_ctx.messages.show(wallet::message(chosen.outcome));
     // A walk-in job has no wallet to credit: once told, the user goes on with the return.

@@ -8,19 +8,11 @@
 #include "data/sqldialect.h"
 
 #include <QFileInfo>
-#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace journal {
 namespace {
-
-// Keyed by connection name: the services are handed only the connection.
-QHash<QString, QString>& users()
-{
-    static QHash<QString, QString> byConnection;
-    return byConnection;
-}
 
 QVariant orNull(const QString& text)
 {
@@ -57,11 +49,6 @@ QString kindName(Kind kind, int paymentKind)
     return QString();
 }
 
-void setUser(const QSqlDatabase& db, const QString& userName)
-{
-    users().insert(db.connectionName(), userName.trimmed());
-}
-
 QString fiscalYear(const QSqlDatabase& db)
 {
     // On a server the year is the schema first on the search path ("year_1403").
@@ -90,8 +77,8 @@ struct Stamp
 Stamp stampOf(const QSqlDatabase& db)
 {
     const QDateTime at = clockOf(db).now().toLocalTime();
-    return {solar::text(at.date()), at.time().toString(QStringLiteral("HH:mm:ss")),
-            users().value(db.connectionName()), fiscalYear(db)};
+    return {solar::text(at.date()), at.time().toString(QStringLiteral("HH:mm:ss")), userOf(db),
+            fiscalYear(db)};
 }
 
 QVariantMap rowValues(const Stamp& stamp, const Entry& entry, const QVariant& code, const QVariant& name,

@@ -42,10 +42,8 @@ struct Entry
     std::optional<qint64> balanceAfter;
 };
 
-// Who works on a connection, set at login. The time of a row is the connection's clock (clockOf).
-void setUser(const QSqlDatabase& db, const QString& userName);
-
-// Appends `entry` inside the caller's transaction; throws DbError.
+// Appends `entry` inside the caller's transaction, with the connection's user
+// (userOf) and the time of its clock (clockOf); throws DbError.
 void append(const QSqlDatabase& db, const Entry& entry);
 
 // The fiscal year of the open year file: its file name.

@@ -50,7 +50,7 @@ void DeliveryDialog::save()
     DeliveredJob job{state.SelectedId, state.SelectedAccountId, state.JobPrice, state.JobPaidSum};
     const DeliveryInput input{m_amount->text(), m_date->text(), m_description->toPlainText()};
     const DeliveryService service(m_ctx.db.handle());
-    std::optional<stepchecks::Refusal> refusal;
+    std::optional<Refusal> refusal;
     if (refused(service.check(job, input)) || !written([&] { refusal = service.save(job, input); }) ||
         refused(refusal))
         return;

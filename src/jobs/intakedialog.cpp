@@ -110,9 +110,25 @@ void IntakeDialog::save()
         m_code->text(),  m_oldCode->text(),  m_device->text(), m_account->currentText(),
         m_phone->text(), m_customer->text(), m_date->text(),   m_description->toPlainText(),
         m_proposedCode};
-    IntakeService service(m_ctx);
-    if (refused(service.check(input)) || !written([&] { service.save(input); }))
+    const IntakeService service(m_ctx.db.handle());
+    SharedState& state = m_ctx.state;
+    const bool isNew = state.EditMode == 1;
+    IntakeSaved saved;
+    if (refused(service.check(input)) || !written([&] {
+            if (isNew)
+                saved = service.create(input);
+            else
+                service.update(state.SelectedId, input);
+        }))
         return;
+    // A new job is the one worked on now: its ticket is printed from here.
+    if (isNew)
+        state.SelectedId = saved.id;
+    if (saved.codeMoved)
+        m_ctx.messages.show(jobmsg::kCodeTakenMeanwhile.arg(input.code.trimmed()).arg(saved.code));
+    state.SelectedJobCode = saved.codeMoved ? QString::number(saved.code) : input.code.trimmed();
+    state.SelectedAccountName = input.accountName.trimmed();
+    state.SelectedPhone = input.phone.trimmed();
     setWindowTitle(jobmsg::kPleaseWait);
     notifyIntake(m_ctx);
     offerTicket();

@@ -4,6 +4,7 @@
 #include "app/input/buttonrow.h"
 #include "app/input/enterorder.h"
 #include "app/input/fields.h"
+#include "app/input/refused.h"
 #include "app/messages.h"
 #include "jobs/fieldnames.h"
 #include "jobs/guarded.h"
@@ -95,19 +96,9 @@ QLabel* JobDialog::addNote(int row, const char* name)
     return note;
 }
 
-bool JobDialog::refused(const std::optional<stepchecks::Refusal>& refusal)
+bool JobDialog::refused(const std::optional<Refusal>& refusal)
 {
-    if (!refusal)
-        return false;
-    m_ctx.messages.show(refusal->message, Messages::Icon::None);
-    if (auto* field = findChild<QWidget*>(refusal->field)) {
-        activateWindow();
-        if (auto* line = qobject_cast<QLineEdit*>(field))
-            retype(line);
-        else
-            field->setFocus(Qt::OtherFocusReason);
-    }
-    return true;
+    return showRefusal(*this, m_ctx.messages, refusal);
 }
 
 bool JobDialog::written(const std::function<void()>& write)

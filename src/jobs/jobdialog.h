@@ -51,7 +51,7 @@ protected:
     // Shows the refusal's message and returns true when there is one; the
     // field it names has the focus afterwards, its text selected, so the
     // next keys replace the refused value.
-    bool refused(const std::optional<stepchecks::Refusal>& refusal);
+    bool refused(const std::optional<Refusal>& refusal);
     // Runs one step's writes; a database failure is shown and reported as false,
     // the transaction having left nothing behind.
     bool written(const std::function<void()>& write);

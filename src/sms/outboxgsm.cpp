@@ -1,8 +1,8 @@
 #include "sms/outboxgsm.h"
 
-#include "admin/settings/shopsettings.h"
 #include "app/messages.h"
 #include "app/sharedstate.h"
+#include "app/shoptexts.h"
 #include "core/clock.h"
 #include "core/pdu.h"
 #include "core/solardate.h"

@@ -1,4 +1,3 @@
-#include "../jobs/windowshot.h"
 #include "admin/settings/formsettings.h"
 #include "admin/settings/settingseditor.h"
 #include "admin/settings/shopsettings.h"
@@ -10,6 +9,7 @@
 #include "sms/serialports.h"
 #include "smsrig.h"
 #include "testenv.h"
+#include "windowshot.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -64,8 +64,8 @@ QString TestReturn::paidRepairedJob(JobEnv& env, const QString& accountId)
                                     {"mandeh", 50000},
                                     {"hazineh", 20000},
                                     {"status", "بدهکار"}});
-    addPayment(env, id, 100000);
-    addPayment(env, id, 50000);
+    addPayment(env, PaymentRow(id).amount(100000));
+    addPayment(env, PaymentRow(id).amount(50000));
     return id;
 }
 

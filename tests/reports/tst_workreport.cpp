@@ -1,11 +1,11 @@
 #include "core/solardate.h"
 #include "data/sql.h"
-#include "jobrows.h"
 #include "pdftext.h"
 #include "recordingpreview.h"
 #include "reports/work/formreporttamirat.h"
 #include "reports/work/formshowreportt.h"
 #include "reports/work/workreport.h"
+#include "shoprows.h"
 #include "testenv.h"
 #include "typing.h"
 

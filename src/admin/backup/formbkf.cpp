@@ -184,7 +184,8 @@ void Formbkf::BitBtn2Click()
         m_ctx.messages.show(NoDrive, Messages::Icon::Warning);
         return;
     }
-    BackupService service(m_ctx.db, m_ctx.state);
+    BackupService service(m_ctx.db,
+                          {m_ctx.state.FiscalYear, m_ctx.state.YearDbPath, m_ctx.state.CommonDbPath});
     if (m_freeSpace)
         service.setFreeSpace(m_freeSpace);
     service.setProgress([this](qint64 value, qint64 maximum) { showProgress(value, maximum); });

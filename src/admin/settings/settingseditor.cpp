@@ -2,6 +2,7 @@
 
 #include "app/appcontext.h"
 #include "app/messages.h"
+#include "app/shoptexts.h"
 #include "data/database.h"
 #include "data/sql.h"
 #include "sms/gsm.h"

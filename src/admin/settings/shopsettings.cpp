@@ -1,6 +1,5 @@
 #include "admin/settings/shopsettings.h"
 
-#include "app/sharedstate.h"
 #include "data/sql.h"
 #include "data/sqldialect.h"
 
@@ -52,12 +51,4 @@ void saveShopSettings(const QSqlDatabase& db, const ShopSettings& settings)
             parameters(settings));
     }
     transaction.commit();
-}
-
-void refreshShopTexts(SharedState& state, const std::optional<ShopSettings>& settings)
-{
-    const ShopSettings row = settings.value_or(ShopSettings());
-    state.ShopName = row.company.trimmed();
-    state.ShopMessage = row.msg.trimmed();
-    state.ShopAddress = row.address.trimmed();
 }

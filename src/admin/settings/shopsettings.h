@@ -4,8 +4,6 @@
 #include <QString>
 #include <optional>
 
-struct SharedState;
-
 // The shop's one settings row (TableSettings, common file), every column trimmed.
 struct ShopSettings
 {
@@ -25,6 +23,3 @@ std::optional<ShopSettings> loadShopSettings(const QSqlDatabase& db);
 // Rewrites the first row, or adds the row when the table is empty, so the
 // table never holds more than the one row. Throws DbError.
 void saveShopSettings(const QSqlDatabase& db, const ShopSettings& settings);
-
-// ShopName, ShopMessage and ShopAddress from the row (empty without a row).
-void refreshShopTexts(SharedState& state, const std::optional<ShopSettings>& settings);

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+struct AppContext;
 class QCheckBox;
 class QLineEdit;
 class PickList;
@@ -28,7 +29,6 @@ private:
     UserRecord record() const;
 
     AppContext& m_ctx;
-    UsersService m_users;
     UsersService::EditMode m_mode;
     qint64 m_editedId;
     QLineEdit* m_name;

@@ -1,9 +1,5 @@
 #include "app/users/usersservice.h"
 
-#include "app/appcontext.h"
-#include "app/messages.h"
-#include "app/rights.h"
-#include "data/database.h"
 #include "data/passwordverifier.h"
 #include "data/searchsql.h"
 #include "data/sql.h"
@@ -31,6 +27,14 @@ QString rightColumn(int index)
 
 } // namespace
 
+std::array<bool, 20> rightsOf(const QSqlQuery& userRow)
+{
+    std::array<bool, 20> rights{};
+    for (int i = 0; i < 20; ++i)
+        rights[size_t(i)] = userRow.value(QStringLiteral("chk%1").arg(i + 1)).toInt() != 0;
+    return rights;
+}
+
 QString userTypeCaption(const QString& storedType)
 {
     if (storedType == kAdminType)
@@ -45,17 +49,14 @@ QStringList storedUserTypes()
     return {kAdminType, kUserType};
 }
 
-UsersService::UsersService(AppContext& ctx) : m_ctx(ctx)
-{}
-
 bool UsersService::isRestricted() const
 {
-    return m_ctx.state.CurrentUserType == kUserType;
+    return m_user.type == kUserType;
 }
 
 std::optional<bool> UsersService::mayAddUsers() const
 {
-    if (m_ctx.state.CurrentUserType == kAdminType)
+    if (m_user.type == kAdminType)
         return true;
     if (isRestricted())
         return false;
@@ -65,10 +66,10 @@ std::optional<bool> UsersService::mayAddUsers() const
 QVector<UserListRow> UsersService::list() const
 {
     if (isRestricted())
-        return readRows(runSql(m_ctx.db.handle(),
+        return readRows(runSql(m_db,
                                kListColumns + QStringLiteral(" where lower(Usern) = lower(:p1) order by id"),
-                               {{QStringLiteral("p1"), m_ctx.state.CurrentUserName}}));
-    return readRows(runSql(m_ctx.db.handle(), kListColumns + QStringLiteral(" order by id")));
+                               {{QStringLiteral("p1"), m_user.name}}));
+    return readRows(runSql(m_db, kListColumns + QStringLiteral(" order by id")));
 }
 
 std::optional<QVector<UserListRow>> UsersService::search(const QString& typed) const
@@ -76,7 +77,7 @@ std::optional<QVector<UserListRow>> UsersService::search(const QString& typed) c
     if (isRestricted())
         return std::nullopt;
     return readRows(
-        runSql(m_ctx.db.handle(),
+        runSql(m_db,
                kListColumns + QStringLiteral(" where %1 like :p1 escape '\\' order by lower(Usern)")
                                   .arg(keyed(QStringLiteral("Usern"))),
                {{QStringLiteral("p1"), containsPattern(typed)}}));
@@ -84,7 +85,7 @@ std::optional<QVector<UserListRow>> UsersService::search(const QString& typed) c
 
 std::optional<UserRecord> UsersService::load(qint64 id) const
 {
-    QSqlQuery row = runSql(m_ctx.db.handle(), QStringLiteral("select * from UsersAccount where id = :p1"),
+    QSqlQuery row = runSql(m_db, QStringLiteral("select * from UsersAccount where id = :p1"),
                            {{QStringLiteral("p1"), id}});
     if (!row.next())
         return std::nullopt;
@@ -96,59 +97,50 @@ std::optional<UserRecord> UsersService::load(qint64 id) const
     return record;
 }
 
-bool UsersService::remove(const UserListRow& row)
+std::optional<QString> UsersService::deletionRefusal(const UserListRow& row) const
 {
-    if (isOwnRow(row.usern)) {
-        m_ctx.messages.show(QStringLiteral("کاربر گرامی شما قادر به حذف نام کاربری خودتان نمیباشید"));
-        return false;
-    }
+    if (isOwnRow(row.usern))
+        return QStringLiteral("کاربر گرامی شما قادر به حذف نام کاربری خودتان نمیباشید");
     if (isRestricted())
-        return false;
-    if (!confirmDelete(m_ctx.messages, QStringLiteral("کاربر ") + row.usern))
-        return false;
-    runSql(m_ctx.db.handle(), QStringLiteral("delete from UsersAccount where id = :p1"),
-           {{QStringLiteral("p1"), row.id}});
-    return true;
+        return QString();
+    return std::nullopt;
 }
 
-bool UsersService::save(EditMode mode, qint64 editedId, const UserRecord& record)
+void UsersService::remove(const UserListRow& row) const
+{
+    runSql(m_db, QStringLiteral("delete from UsersAccount where id = :p1"), {{QStringLiteral("p1"), row.id}});
+}
+
+std::optional<Refusal> UsersService::save(EditMode mode, qint64 editedId, const UserRecord& record) const
 {
     // The add button is off for a "user"; the rule holds here too.
     if (mode == EditMode::Add && isRestricted())
-        return false;
+        return Refusal{};
     const QString usern = record.usern.trimmed();
     const QString password = record.password.trimmed();
-    if (usern.isEmpty() || (mode == EditMode::Add && password.isEmpty())) {
-        m_ctx.messages.show(QStringLiteral("لطفا اطلاعات  را تکمیل کنید"));
-        return false;
-    }
-    if (!password.isEmpty() && password.size() < 4) {
-        m_ctx.messages.show(QStringLiteral("کلمه عبور نباید کمتر از 4 کاراکتر باشد"));
-        return false;
-    }
+    if (usern.isEmpty() || (mode == EditMode::Add && password.isEmpty()))
+        return Refusal{QStringLiteral("لطفا اطلاعات  را تکمیل کنید"), {}};
+    if (!password.isEmpty() && password.size() < 4)
+        return Refusal{QStringLiteral("کلمه عبور نباید کمتر از 4 کاراکتر باشد"), {}};
     if (mode == EditMode::Add) {
         // User names compare without regard to letter case, so "Ali" finds "ali".
-        if (scalar(m_ctx.db.handle(),
-                   QStringLiteral("select id from UsersAccount where lower(Usern) = lower(:p1)"),
+        if (scalar(m_db, QStringLiteral("select id from UsersAccount where lower(Usern) = lower(:p1)"),
                    {{QStringLiteral("p1"), usern}})
-                .isValid()) {
-            m_ctx.messages.show(QStringLiteral("این نام کاربر تکراری می باشد"));
-            return false;
-        }
+                .isValid())
+            return Refusal{QStringLiteral("این نام کاربر تکراری می باشد"), {}};
         insert(record);
     } else {
         update(editedId, record);
     }
-    reapplyOwnRights();
-    return true;
+    return std::nullopt;
 }
 
 bool UsersService::isOwnRow(const QString& usern) const
 {
-    return usern.compare(m_ctx.state.CurrentUserName, Qt::CaseInsensitive) == 0;
+    return usern.compare(m_user.name, Qt::CaseInsensitive) == 0;
 }
 
-void UsersService::insert(const UserRecord& record)
+void UsersService::insert(const UserRecord& record) const
 {
     QStringList columns{QStringLiteral("Usern"), QStringLiteral("Passwd"), QStringLiteral("UserType"),
                         QStringLiteral("Descr")};
@@ -160,13 +152,13 @@ void UsersService::insert(const UserRecord& record)
         columns.append(rightColumn(i));
         values.insert(rightColumn(i), record.rights[size_t(i)] ? 1 : 0);
     }
-    runSql(m_ctx.db.handle(),
+    runSql(m_db,
            QStringLiteral("insert into UsersAccount (%1) values (:%2)")
                .arg(columns.join(QStringLiteral(", ")), columns.join(QStringLiteral(", :"))),
            values);
 }
 
-void UsersService::update(qint64 id, const UserRecord& record)
+void UsersService::update(qint64 id, const UserRecord& record) const
 {
     QStringList assignments;
     QVariantMap values{{QStringLiteral("id"), id}};
@@ -179,7 +171,7 @@ void UsersService::update(qint64 id, const UserRecord& record)
     if (isRestricted()) {
         if (assignments.isEmpty() || !isOwnRow(record.usern))
             return;
-        values.insert(QStringLiteral("own"), m_ctx.state.CurrentUserName);
+        values.insert(QStringLiteral("own"), m_user.name);
     } else {
         assignments.append(QStringLiteral("Descr = :Descr"));
         values.insert(QStringLiteral("Descr"), record.descr.trimmed());
@@ -191,17 +183,15 @@ void UsersService::update(qint64 id, const UserRecord& record)
     QString sql = QStringLiteral("update UsersAccount set %1 where id = :id").arg(assignments.join(", "));
     if (isRestricted())
         sql += QStringLiteral(" and lower(Usern) = lower(:own)");
-    runSql(m_ctx.db.handle(), sql, values);
+    runSql(m_db, sql, values);
 }
 
-void UsersService::reapplyOwnRights()
+std::optional<std::array<bool, 20>> UsersService::ownRights() const
 {
-    const QVariantMap own{{QStringLiteral("p1"), m_ctx.state.CurrentUserName}};
-    if (scalar(m_ctx.db.handle(), QStringLiteral("select count(*) from UsersAccount where Usern = :p1"), own)
-            .toInt() != 1)
-        return;
-    QSqlQuery row =
-        runSql(m_ctx.db.handle(), QStringLiteral("select * from UsersAccount where Usern = :p1"), own);
+    const QVariantMap own{{QStringLiteral("p1"), m_user.name}};
+    if (scalar(m_db, QStringLiteral("select count(*) from UsersAccount where Usern = :p1"), own).toInt() != 1)
+        return std::nullopt;
+    QSqlQuery row = runSql(m_db, QStringLiteral("select * from UsersAccount where Usern = :p1"), own);
     row.next();
-    user_access(m_ctx.state, row);
+    return rightsOf(row);
 }

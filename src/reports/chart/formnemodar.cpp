@@ -75,7 +75,7 @@ void FormNemodar::Bitbtn2Click()
     const auto profit =
         m_profit->currentIndex() == 1 ? PerformanceChart::Profit::Gross : PerformanceChart::Profit::Net;
     setWindowTitle(QStringLiteral("لطفا چند لحظه منتظر بمانید..."));
-    PerformanceChart chart(m_ctx.state, m_ctx.db.handle());
+    PerformanceChart chart(m_ctx.state.FiscalYear, m_ctx.state.ShopName, m_ctx.db.handle());
     try {
         chart.build(period, profit, [this](int done, int total) {
             showProgress(this, QStringLiteral("درصد پیشرفت "), done, total);

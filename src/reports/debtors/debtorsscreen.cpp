@@ -14,13 +14,15 @@
 void showDebtorsReport(AppContext& ctx, QWidget* strip, report::Preview& preview)
 {
     QWidget* window = strip ? strip->window() : nullptr;
-    DebtorsReport debtors(ctx.state, ctx.db.handle());
+    DebtorsReport debtors(ctx.state.FiscalYear, ctx.db.handle());
     QVector<DebtorsReport::Row> rows;
     bool failed = false;
     try {
-        debtors.build(ctx.clock.today(), [window](int done, int total) {
+        const DebtorsReport::KeyRange range = debtors.build(ctx.clock.today(), [window](int done, int total) {
             showProgress(window, QStringLiteral("در حال پردازش "), done, total, 25);
         });
+        ctx.state.ReportFromKey = range.fromKey;
+        ctx.state.ReportToKey = range.toKey;
         rows = debtors.rows();
     } catch (const DbError&) {
         failed = true;
