@@ -8,8 +8,8 @@
 #include "data/dataroot.h"
 #include "data/sql.h"
 #include "manualclock.h"
+#include "print/reportrenderer.h"
 #include "reports/cash/cashreport.h"
-#include "reports/engine/reportrenderer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -16,11 +16,11 @@
 #include "data/dataroot.h"
 #include "data/sql.h"
 #include "manualclock.h"
+#include "print/reportrenderer.h"
 #include "reports/cash/cashreport.h"
 #include "reports/chart/performancechart.h"
 #include "reports/debtors/debtorsreport.h"
-#include "reports/engine/reportpreview.h"
-#include "reports/engine/reportrenderer.h"
+#include "reports/ui/reportpreview.h"
 #include "reports/work/workreport.h"
 
 #include <QApplication>

@@ -27,8 +27,8 @@
 #include "data/fileswitch.h"
 #include "data/privatemodes.h"
 #include "data/sql.h"
-#include "sms/outboxgsm.h"
 #include "sms/smssender.h"
+#include "sms/ui/outboxgsm.h"
 
 #include <QDebug>
 #include <QDir>

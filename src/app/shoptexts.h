@@ -1,6 +1,6 @@
 #pragma once
 
-#include "admin/settings/shopsettings.h"
+#include "data/shopsettings.h"
 
 struct SharedState;
 

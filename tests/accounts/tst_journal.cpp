@@ -1,7 +1,7 @@
 #include "accounts/accountcustomers.h"
 #include "accounts/journal.h"
-#include "accounts/ledgerstate.h"
 #include "accounts/payments.h"
+#include "accounts/ui/ledgerstate.h"
 #include "accounts/wallet.h"
 #include "accountsfixture.h"
 #include "data/database.h"

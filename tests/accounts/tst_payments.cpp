@@ -1,5 +1,5 @@
-#include "accounts/ledgerstate.h"
 #include "accounts/payments.h"
+#include "accounts/ui/ledgerstate.h"
 #include "accountsfixture.h"
 #include "core/money.h"
 #include "core/solardate.h"

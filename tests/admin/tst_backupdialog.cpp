@@ -1,4 +1,4 @@
-#include "admin/backup/formbkf.h"
+#include "admin/ui/formbkf.h"
 #include "core/solardate.h"
 #include "data/sql.h"
 #include "testenv.h"

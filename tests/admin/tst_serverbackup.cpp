@@ -1,6 +1,6 @@
 #include "admin/backup/backupservice.h"
-#include "admin/backup/formbkf.h"
 #include "admin/backup/serverbackup.h"
+#include "admin/ui/formbkf.h"
 #include "app/login/opendatabase.h"
 #include "data/sql.h"
 #include "testenv.h"

@@ -1,8 +1,8 @@
 #include "app/menu/menustrip.h"
 #include "app/menu/windowplacement.h"
 #include "app/startup/screenfont.h"
-#include "reports/engine/pagedpreview.h"
-#include "reports/engine/reportpreview.h"
+#include "print/pagedpreview.h"
+#include "reports/ui/reportpreview.h"
 #include "shoprows.h"
 #include "testenv.h"
 

@@ -3,7 +3,7 @@
 #include "data/sql.h"
 #include "enginedetails.h"
 #include "jobs/joblistmodel.h"
-#include "jobs/jobregister.h"
+#include "jobs/ui/jobregister.h"
 #include "shoprows.h"
 #include "testenv.h"
 #include "windowshot.h"

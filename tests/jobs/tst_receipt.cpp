@@ -3,7 +3,7 @@
 #include "data/sql.h"
 #include "jobs/receipt/intaketicket.h"
 #include "jobs/receipt/receipt.h"
-#include "jobs/receipt/receiptscreens.h"
+#include "jobs/ui/receiptscreens.h"
 #include "pdftext.h"
 #include "recordingpreview.h"
 #include "shoprows.h"

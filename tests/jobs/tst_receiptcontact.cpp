@@ -1,5 +1,5 @@
 #include "data/sql.h"
-#include "jobs/receipt/formcall.h"
+#include "jobs/ui/formcall.h"
 #include "shoprows.h"
 #include "testenv.h"
 

@@ -4,8 +4,8 @@
 #include "data/schema.h"
 #include "jobfixture.h"
 #include "jobs/joblistmodel.h"
-#include "jobs/jobregister.h"
 #include "jobs/jobsearchindex.h"
+#include "jobs/ui/jobregister.h"
 #include "windowshot.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "core/money.h"
 #include "jobfixture.h"
-#include "jobs/sms/jobnotification.h"
+#include "jobs/ui/jobnotification.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
-#include "accounts/formresultprice.h"
+#include "accounts/ui/formresultprice.h"
 #include "app/input/fields.h"
 #include "jobfixture.h"
 #include "jobs/returnservice.h"
-#include "jobs/sms/jobnotification.h"
+#include "jobs/ui/jobnotification.h"
 
 #include <QtTest>
 

@@ -6,10 +6,10 @@
 #include "data/database.h"
 #include "data/sql.h"
 #include "pdftext.h"
+#include "print/reportrenderer.h"
 #include "recordingpreview.h"
 #include "reports/cash/cashreport.h"
-#include "reports/cash/formsandogh.h"
-#include "reports/engine/reportrenderer.h"
+#include "reports/ui/formsandogh.h"
 #include "testenv.h"
 #include "windowshot.h"
 

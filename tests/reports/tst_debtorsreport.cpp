@@ -4,7 +4,7 @@
 #include "pdftext.h"
 #include "recordingpreview.h"
 #include "reports/debtors/debtorsreport.h"
-#include "reports/debtors/debtorsscreen.h"
+#include "reports/ui/debtorsscreen.h"
 #include "shoprows.h"
 #include "testenv.h"
 

@@ -1,9 +1,9 @@
 #include "data/sql.h"
 #include "pdftext.h"
+#include "print/barchartpicture.h"
 #include "recordingpreview.h"
-#include "reports/chart/barchartpicture.h"
-#include "reports/chart/formnemodar.h"
 #include "reports/chart/performancechart.h"
+#include "reports/ui/formnemodar.h"
 #include "shoprows.h"
 #include "testenv.h"
 

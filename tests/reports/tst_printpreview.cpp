@@ -1,12 +1,12 @@
 #include "jobs/receipt/receipt.h"
 #include "pdftext.h"
+#include "print/pagedpreview.h"
+#include "print/reportrenderer.h"
+#include "print/tableexport.h"
+#include "print/tabularlayout.h"
 #include "reports/chart/performancechart.h"
 #include "reports/debtors/debtorsreport.h"
-#include "reports/engine/pagedpreview.h"
-#include "reports/engine/reportpreview.h"
-#include "reports/engine/reportrenderer.h"
-#include "reports/engine/tableexport.h"
-#include "reports/engine/tabularlayout.h"
+#include "reports/ui/reportpreview.h"
 #include "testenv.h"
 
 #include <QAction>

@@ -3,10 +3,10 @@
 #include "core/smsdeliver.h"
 #include "pdufields.h"
 #include "shoprows.h"
-#include "sms/formsmslog.h"
 #include "sms/inboxresponder.h"
-#include "sms/smssign.h"
 #include "sms/smstexts.h"
+#include "sms/ui/formsmslog.h"
+#include "sms/ui/smssign.h"
 #include "testenv.h"
 #include "windowshot.h"
 

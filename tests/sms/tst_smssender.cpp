@@ -1,5 +1,5 @@
 #include "core/pdu.h"
-#include "jobs/sms/jobnotification.h"
+#include "jobs/ui/jobnotification.h"
 #include "pdufields.h"
 #include "shoprows.h"
 #include "sms/inbox.h"

@@ -3,10 +3,10 @@
 #include "data/sql.h"
 #include "testenv.h"
 #include "typing.h"
-#include "warehouse/formae_anbar.h"
-#include "warehouse/formae_group.h"
-#include "warehouse/formanbar.h"
-#include "warehouse/formgroupanbar.h"
+#include "warehouse/ui/formae_anbar.h"
+#include "warehouse/ui/formae_group.h"
+#include "warehouse/ui/formanbar.h"
+#include "warehouse/ui/formgroupanbar.h"
 
 #include <QHeaderView>
 #include <QPushButton>

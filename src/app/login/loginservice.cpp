@@ -6,11 +6,11 @@
 #include "app/messages.h"
 #include "app/rights.h"
 #include "app/today.h"
-#include "app/users/usersservice.h"
 #include "core/digits.h"
 #include "data/database.h"
 #include "data/passwordverifier.h"
 #include "data/sql.h"
+#include "users/usersservice.h"
 
 #include <QDebug>
 

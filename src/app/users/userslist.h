@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/users/usersservice.h"
+#include "users/usersservice.h"
 
 #include <QDialog>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "jobs/receipt/receipt.h"
 
-#include "admin/settings/shopsettings.h"
 #include "core/bidi.h"
+#include "data/shopsettings.h"
 #include "data/sql.h"
 #include "jobs/receipt/intaketicket.h"
 #include "jobs/receipt/jobbarcode.h"

@@ -2,7 +2,7 @@
 
 #include "core/solardate.h"
 #include "data/sql.h"
-#include "reports/chart/barchartpicture.h"
+#include "print/barchartpicture.h"
 
 namespace {
 
