@@ -40,18 +40,6 @@
 
 namespace {
 
-// The money journal carries the year's paid sums from the year's first opening on.
-void carryYearIntoJournal(const QSqlDatabase& year)
-{
-    // Without the carried sums the journal still records every new movement;
-    // the shop can work on, and the cause is in the log.
-    try {
-        journal::carryYear(year);
-    } catch (const DbError& e) {
-        qWarning().noquote() << "paid sums of the year not carried into the money journal:" << e.what();
-    }
-}
-
 // The shop's first administrator is asked for before the first login; without
 // one nobody could log in. Only the common file is opened: no fiscal year is
 // chosen before the login.
@@ -186,7 +174,7 @@ int main(int argc, char* argv[])
     Database db;
     db.setServer(server);
     db.setClock(clock);
-    db.setYearOpened(carryYearIntoJournal);
+    journal::carryYearsOf(db);
     SharedState state;
     ScreenRegistry screens;
     registerAllScreens(screens);

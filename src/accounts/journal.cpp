@@ -7,6 +7,7 @@
 #include "data/sql.h"
 #include "data/sqldialect.h"
 
+#include <QDebug>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -223,6 +224,19 @@ void carryYear(const QSqlDatabase& db)
                 throw DbError(insert.lastError().text(), insert.lastError().nativeErrorCode());
         }
         tx.commit();
+    });
+}
+
+void carryYearsOf(Database& db)
+{
+    db.setYearOpened([](const QSqlDatabase& year) {
+        // Without the carried sums the journal still records every new movement;
+        // the shop can work on, and the cause is in the log.
+        try {
+            carryYear(year);
+        } catch (const DbError& e) {
+            qWarning().noquote() << "paid sums of the year not carried into the money journal:" << e.what();
+        }
     });
 }
 
