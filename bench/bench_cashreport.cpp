@@ -8,8 +8,8 @@
 #include "data/dataroot.h"
 #include "data/sql.h"
 #include "manualclock.h"
+#include "print/reportrenderer.h"
 #include "reports/cash/cashreport.h"
-#include "reports/engine/reportrenderer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -57,7 +57,7 @@ void generateYear(const QSqlDatabase& db, ManualClock& clock, int jobs, int paym
         row.addBindValue(QString::number(amount));
         if (!row.exec())
             throw DbError(QStringLiteral("payment not written"));
-        journal::setUser(db, QString::fromUtf8(kUsers[random.bounded(4)]));
+        setUserOf(db, QString::fromUtf8(kUsers[random.bounded(4)]));
         clock.current = QDateTime(day, QTime(8, 0).addSecs(i % 36000));
         journal::append(
             db, {journal::Kind::PaymentBooked, kind, jobId, QString(), amount, amount, 0, std::nullopt});

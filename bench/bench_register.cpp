@@ -14,7 +14,7 @@
 #include "data/database.h"
 #include "data/dataroot.h"
 #include "data/sql.h"
-#include "jobs/jobregister.h"
+#include "jobs/ui/jobregister.h"
 #include "silentgsm.h"
 
 #include <QAbstractItemView>

@@ -16,11 +16,11 @@
 #include "data/dataroot.h"
 #include "data/sql.h"
 #include "manualclock.h"
+#include "print/reportrenderer.h"
 #include "reports/cash/cashreport.h"
 #include "reports/chart/performancechart.h"
 #include "reports/debtors/debtorsreport.h"
-#include "reports/engine/reportpreview.h"
-#include "reports/engine/reportrenderer.h"
+#include "reports/ui/reportpreview.h"
 #include "reports/work/workreport.h"
 
 #include <QApplication>
@@ -239,7 +239,7 @@ void benchDebtors(SharedState& state, const QSqlDatabase& db, const QString& pdf
 {
     QElapsedTimer clock;
     clock.start();
-    DebtorsReport debtors(state, db);
+    DebtorsReport debtors(state.FiscalYear, db);
     debtors.build(QDate(2024, 11, 8));
     const QVector<DebtorsReport::Row> rows = debtors.rows();
     const report::Document document = debtors.document(rows);
@@ -256,7 +256,7 @@ void benchChart(SharedState& state, const QSqlDatabase& db, const QString& pdf)
 {
     QElapsedTimer clock;
     clock.start();
-    PerformanceChart chart(state, db);
+    PerformanceChart chart(state.FiscalYear, state.ShopName, db);
     chart.build(PerformanceChart::kWholeYear, PerformanceChart::Profit::Net);
     const QVector<PerformanceChart::Bar> bars = chart.bars();
     const report::Document document = chart.document(bars, PerformanceChart::kWholeYear);

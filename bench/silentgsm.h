@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sms/gsm.h"
+#include "app/gsm.h"
 
 // A modem that sends nothing, for timing what does not need one.
 class SilentGsm final : public Gsm

@@ -1,3 +1,4 @@
+#include "accounts/journal.h"
 #include "app/appcontext.h"
 #include "app/input/keyboardlayout.h"
 #include "app/login/formfirstadmin.h"
@@ -26,8 +27,8 @@
 #include "data/fileswitch.h"
 #include "data/privatemodes.h"
 #include "data/sql.h"
-#include "sms/outboxgsm.h"
 #include "sms/smssender.h"
+#include "sms/ui/outboxgsm.h"
 
 #include <QDebug>
 #include <QDir>
@@ -173,6 +174,7 @@ int main(int argc, char* argv[])
     Database db;
     db.setServer(server);
     db.setClock(clock);
+    journal::carryYearsOf(db);
     SharedState state;
     ScreenRegistry screens;
     registerAllScreens(screens);

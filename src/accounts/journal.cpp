@@ -7,20 +7,13 @@
 #include "data/sql.h"
 #include "data/sqldialect.h"
 
+#include <QDebug>
 #include <QFileInfo>
-#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace journal {
 namespace {
-
-// Keyed by connection name: the services are handed only the connection.
-QHash<QString, QString>& users()
-{
-    static QHash<QString, QString> byConnection;
-    return byConnection;
-}
 
 QVariant orNull(const QString& text)
 {
@@ -57,11 +50,6 @@ QString kindName(Kind kind, int paymentKind)
     return QString();
 }
 
-void setUser(const QSqlDatabase& db, const QString& userName)
-{
-    users().insert(db.connectionName(), userName.trimmed());
-}
-
 QString fiscalYear(const QSqlDatabase& db)
 {
     // On a server the year is the schema first on the search path ("year_1403").
@@ -90,8 +78,8 @@ struct Stamp
 Stamp stampOf(const QSqlDatabase& db)
 {
     const QDateTime at = clockOf(db).now().toLocalTime();
-    return {solar::text(at.date()), at.time().toString(QStringLiteral("HH:mm:ss")),
-            users().value(db.connectionName()), fiscalYear(db)};
+    return {solar::text(at.date()), at.time().toString(QStringLiteral("HH:mm:ss")), userOf(db),
+            fiscalYear(db)};
 }
 
 QVariantMap rowValues(const Stamp& stamp, const Entry& entry, const QVariant& code, const QVariant& name,
@@ -236,6 +224,19 @@ void carryYear(const QSqlDatabase& db)
                 throw DbError(insert.lastError().text(), insert.lastError().nativeErrorCode());
         }
         tx.commit();
+    });
+}
+
+void carryYearsOf(Database& db)
+{
+    db.setYearOpened([](const QSqlDatabase& year) {
+        // Without the carried sums the journal still records every new movement;
+        // the shop can work on, and the cause is in the log.
+        try {
+            carryYear(year);
+        } catch (const DbError& e) {
+            qWarning().noquote() << "paid sums of the year not carried into the money journal:" << e.what();
+        }
     });
 }
 

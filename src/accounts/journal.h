@@ -10,6 +10,8 @@
 // row and the movement commit together or not at all. Rows are never changed
 // or removed; the file's triggers refuse it. Summing `paid_change` per job and
 // `wallet_change` per account customer gives back every paid sum and wallet.
+class Database;
+
 namespace journal {
 
 // What happened; the numbers are stored, so they never change meaning.
@@ -42,10 +44,8 @@ struct Entry
     std::optional<qint64> balanceAfter;
 };
 
-// Who works on a connection, set at login. The time of a row is the connection's clock (clockOf).
-void setUser(const QSqlDatabase& db, const QString& userName);
-
-// Appends `entry` inside the caller's transaction; throws DbError.
+// Appends `entry` inside the caller's transaction, with the connection's user
+// (userOf) and the time of its clock (clockOf); throws DbError.
 void append(const QSqlDatabase& db, const Entry& entry);
 
 // The fiscal year of the open year file: its file name.
@@ -76,5 +76,9 @@ QVector<Movement> between(const QSqlDatabase& db, qint64 fromKey, qint64 toKey);
 // Carries the paid sums of the open year's jobs into the journal the first
 // time a year is opened with a journal that knows nothing of it. Throws DbError.
 void carryYear(const QSqlDatabase& db);
+
+// Makes every fiscal year `db` opens from now on carry its paid sums in
+// (carryYear); a failure is only logged and the year stays open.
+void carryYearsOf(Database& db);
 
 } // namespace journal

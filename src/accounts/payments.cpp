@@ -3,7 +3,6 @@
 #include "accounts/journal.h"
 #include "accounts/settlement.h"
 #include "accounts/wallet.h"
-#include "app/sharedstate.h"
 #include "core/money.h"
 #include "core/solardate.h"
 #include "data/sql.h"
@@ -55,93 +54,95 @@ qint64 Ledger::refundableSum(const QString& jobId) const
         .toLongLong();
 }
 
-void Ledger::reloadPaidSum(SharedState& state) const
+WalletBalance Ledger::wallet(const QString& accountId) const
 {
-    state.JobPaidSum = paidSum(state.SelectedId);
+    QSqlQuery row =
+        runSql(m_db, QStringLiteral("select * from TableTamirkar where id=:p1"), {{"p1", idOf(accountId)}});
+    if (!row.next())
+        return {};
+    return {columnInt(row, QStringLiteral("amount")), columnText(row, QStringLiteral("str_amount"))};
 }
 
-void Ledger::reloadWallet(SharedState& state) const
-{
-    QSqlQuery row = runSql(m_db, QStringLiteral("select * from TableTamirkar where id=:p1"),
-                           {{"p1", idOf(state.SelectedAccountId)}});
-    const bool found = row.next();
-    state.AccountWallet = found ? columnInt(row, QStringLiteral("amount")) : 0;
-    state.AccountWalletText = found ? columnText(row, QStringLiteral("str_amount")) : QString();
-}
+namespace {
 
-std::optional<Refusal> Ledger::check(const SharedState& state, const QString& amountText,
-                                     const QString& dateText) const
+// The entry dialog's fields, named as the dialog names its controls.
+const char* const kAmountField = "Edit1";
+const char* const kDateField = "SolarDatePicker1";
+
+std::optional<Refusal> check(const Booking& booking)
 {
-    using Field = Refusal::Field;
-    if (amountText.trimmed().isEmpty())
-        return Refusal{kNoAmount, Field::Amount};
+    if (booking.amountText.trimmed().isEmpty())
+        return Refusal{kNoAmount, kAmountField};
     // A date that is no real solar day would give a wrong date key, so it counts as not given.
-    if (!solar::isValid(dateText.trimmed()))
-        return Refusal{kNoDate, Field::Date};
-    const auto amount = wallet::amountOf(amountText);
+    if (!solar::isValid(booking.dateText.trimmed()))
+        return Refusal{kNoDate, kDateField};
+    const auto amount = wallet::amountOf(booking.amountText);
     if (!amount)
-        return Refusal{wallet::message(wallet::Outcome::NotWholeNumber), Field::Amount};
-    if (*amount > state.JobPrice - state.JobPaidSum)
-        return Refusal{kAboveOwed, Field::Amount};
-    if (state.PaymentKind == FromWallet && *amount > state.AccountWallet)
-        return Refusal{kAboveWallet, Field::Amount};
+        return Refusal{wallet::message(wallet::Outcome::NotWholeNumber), kAmountField};
+    if (*amount > booking.owed)
+        return Refusal{kAboveOwed, kAmountField};
+    if (booking.kind == FromWallet && *amount > booking.wallet)
+        return Refusal{kAboveWallet, kAmountField};
     return std::nullopt;
 }
 
-std::optional<Refusal> Ledger::add(const SharedState& state, const QString& amountText,
-                                   const QString& dateText) const
+} // namespace
+
+std::optional<Refusal> Ledger::add(const Booking& booking) const
 {
-    if (auto refusal = check(state, amountText, dateText))
+    if (auto refusal = check(booking))
         return refusal;
-    const qint64 amount = *wallet::amountOf(amountText);
-    const QString date = dateText.trimmed();
-    const QString shown =
-        state.EditMode == 1 ? amountText.trimmed() : QLatin1Char('-') + amountText.trimmed();
-    const QString accountId = state.SelectedAccountId.trimmed();
+    const qint64 amount = *wallet::amountOf(booking.amountText);
+    const QString date = booking.dateText.trimmed();
+    // A discount is money the shop gives up, so its money text carries a minus.
+    const QString shown = booking.kind == Discount ? QLatin1Char('-') + booking.amountText.trimmed()
+                                                   : booking.amountText.trimmed();
+    const QString jobId = booking.jobId.trimmed();
+    const QString accountId = booking.accountId.trimmed();
 
     std::optional<Refusal> refusal;
     retryOnConflict(m_db, [&] {
         Transaction tx(m_db);
         // What is owed is read again under the job's lock: another counter may
         // have booked on the job, or a return cleared it, since the window read it.
-        const qint64 price = settlement::lockJob(m_db, state.SelectedId);
-        if (amount > price - paidSum(state.SelectedId)) {
-            refusal = Refusal{kAboveOwed, Refusal::Field::Amount};
+        const qint64 price = settlement::lockJob(m_db, jobId);
+        if (amount > price - paidSum(jobId)) {
+            refusal = Refusal{kAboveOwed, kAmountField};
             return;
         }
         runSql(m_db,
                QStringLiteral(
                    "insert into TablePrice(typeprice, id_tamirat, tamirkar_id, ddate, dd, price, st_price)"
                    " values (:kind, :job, :account, :date, :key, :price, :shown)"),
-               {{"kind", state.PaymentKind},
-                {"job", state.SelectedId.trimmed()},
+               {{"kind", booking.kind},
+                {"job", jobId},
                 {"account", accountId.isEmpty() ? QVariant() : QVariant(accountId)},
                 {"date", date},
                 {"key", *solar::dateKey(date)},
                 {"price", amount},
                 {"shown", shown}});
-        calcu(m_db, state.SelectedId);
+        calcu(m_db, jobId);
         // The wallet is read again inside the transaction: a balance lowered
         // elsewhere since the window read it must not go below zero.
-        const bool fromWallet = state.PaymentKind == FromWallet;
+        const bool fromWallet = booking.kind == FromWallet;
         if (fromWallet && wallet::adjust(m_db, accountId, -amount) != wallet::Outcome::Done) {
-            refusal = Refusal{kAboveWallet, Refusal::Field::Amount};
+            refusal = Refusal{kAboveWallet, kAmountField};
             return;
         }
-        journal::append(m_db, {journal::Kind::PaymentBooked, state.PaymentKind, state.SelectedId, accountId,
-                               amount, amount, fromWallet ? -amount : 0, std::nullopt});
+        journal::append(m_db, {journal::Kind::PaymentBooked, booking.kind, jobId, accountId, amount, amount,
+                               fromWallet ? -amount : 0, std::nullopt});
         tx.commit();
     });
     return refusal;
 }
 
-void Ledger::remove(const SharedState& state, const QString& paymentId) const
+void Ledger::remove(const QString& jobId, const QString& jobAccountId, const QString& paymentId) const
 {
     retryOnConflict(m_db, [&] {
         Transaction tx(m_db);
-        settlement::lockJob(m_db, state.SelectedId);
+        settlement::lockJob(m_db, jobId);
         // Only a row of the job just locked: another job's row would change a sum nobody holds.
-        const QVariantMap paymentOfJob{{"p1", paymentId.trimmed()}, {"job", state.SelectedId.trimmed()}};
+        const QVariantMap paymentOfJob{{"p1", paymentId.trimmed()}, {"job", jobId.trimmed()}};
         QSqlQuery row = runSql(m_db,
                                QStringLiteral("select typeprice, price, tamirkar_id from Tableprice"
                                               " where ID=:p1 and id_tamirat=:job"),
@@ -153,15 +154,15 @@ void Ledger::remove(const SharedState& state, const QString& paymentId) const
         // A row of an older version may not name its customer; the job's is the best guess then.
         QString accountId = columnText(row, QStringLiteral("tamirkar_id"));
         if (accountId.isEmpty())
-            accountId = state.SelectedAccountId.trimmed();
+            accountId = jobAccountId.trimmed();
         row.finish();
         runSql(m_db, QStringLiteral("delete from Tableprice where ID=:p1 and id_tamirat=:job"), paymentOfJob);
         // A customer who no longer exists has no wallet to take the money back; the deletion stands.
         const bool walletBack =
             kind == FromWallet && wallet::adjust(m_db, accountId, price) == wallet::Outcome::Done;
-        calcu(m_db, state.SelectedId);
-        journal::append(m_db, {journal::Kind::PaymentDeleted, kind, state.SelectedId, accountId, price,
-                               -price, walletBack ? price : 0, std::nullopt});
+        calcu(m_db, jobId);
+        journal::append(m_db, {journal::Kind::PaymentDeleted, kind, jobId, accountId, price, -price,
+                               walletBack ? price : 0, std::nullopt});
         tx.commit();
     });
 }

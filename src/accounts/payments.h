@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/refusal.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <optional>
-
-struct SharedState;
 
 // The payment rows of a repair job: listing, booking and deleting them, with
 // the wallet movement and the settlement computation of each change done in
@@ -25,12 +25,27 @@ QString windowTitle(qint64 wallet, const QString& walletText);
 // The line under the payments list: the job's price, paid sum and what remains.
 QString balanceLine(qint64 price, qint64 paid);
 
-// Why a payment was not booked, and the field that gets the focus.
-struct Refusal
+// One payment as the entry dialog holds it, with what the payments window
+// read of the job and its account customer's wallet before it opened.
+struct Booking
 {
-    enum class Field { Amount, Date };
-    QString message;
-    Field field = Field::Amount;
+    QString jobId;
+    // The job's account customer; empty for a walk-in job.
+    QString accountId;
+    Kind kind = Received;
+    QString amountText;
+    QString dateText;
+    // What the job still owes (its price less its paid sum).
+    qint64 owed = 0;
+    // The account customer's wallet balance.
+    qint64 wallet = 0;
+};
+
+// An account customer's wallet as the payments window shows it.
+struct WalletBalance
+{
+    qint64 amount = 0;
+    QString text;
 };
 
 class Ledger
@@ -46,28 +61,22 @@ public:
     // rows, never discounts. The most a return can move into a wallet.
     qint64 refundableSum(const QString& jobId) const;
 
-    // JobPaidSum from the job's rows.
-    void reloadPaidSum(SharedState& state) const;
-    // AccountWallet and AccountWalletText from the job's account customer
-    // (SelectedAccountId); 0 and empty when the job has none.
-    void reloadWallet(SharedState& state) const;
+    // The wallet of an account customer; 0 and empty when there is none
+    // (an empty id: a walk-in job).
+    WalletBalance wallet(const QString& accountId) const;
 
-    // Books one payment of kind PaymentKind for SelectedId as the entry dialog
-    // holds it, after the checks in their fixed order. The row, the wallet
-    // change of a wallet payment, the settlement computation and the journal
-    // row commit together; throws DbError (nothing written) when the database fails.
-    std::optional<Refusal> add(const SharedState& state, const QString& amountText,
-                               const QString& dateText) const;
+    // Books one payment after the checks in their fixed order; a refusal names
+    // the entry dialog's amount ("Edit1") or date ("SolarDatePicker1"). The
+    // row, the wallet change of a wallet payment, the settlement computation
+    // and the journal row commit together; throws DbError (nothing written)
+    // when the database fails.
+    std::optional<Refusal> add(const Booking& booking) const;
 
-    // Deletes one payment row of SelectedId; a wallet payment goes back to the
+    // Deletes one payment row of the job; a wallet payment goes back to the
     // wallet it was taken from (the row's account customer), which an intake
-    // edit may have made another than the job's. One transaction with its
-    // journal row; throws DbError.
-    void remove(const SharedState& state, const QString& paymentId) const;
-
-private:
-    std::optional<Refusal> check(const SharedState& state, const QString& amountText,
-                                 const QString& dateText) const;
+    // edit may have made another than the job's `jobAccountId`, the guess for a
+    // row that names none. One transaction with its journal row; throws DbError.
+    void remove(const QString& jobId, const QString& jobAccountId, const QString& paymentId) const;
 
     QSqlDatabase m_db;
 };

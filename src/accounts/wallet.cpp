@@ -2,7 +2,6 @@
 
 #include "accounts/journal.h"
 #include "accounts/payments.h"
-#include "app/sharedstate.h"
 #include "core/money.h"
 #include "data/sql.h"
 #include "data/sqldialect.h"
@@ -92,18 +91,18 @@ Outcome raiseOrLower(const QSqlDatabase& db, const QString& accountId, const QSt
     return outcome;
 }
 
-Transfer checkTransfer(const QSqlDatabase& db, SharedState& state, const QString& amountText)
+Transfer checkTransfer(const QSqlDatabase& db, const QString& jobId, const QString& accountId,
+                       const QString& amountText)
 {
     const auto amount = amountOf(amountText);
     if (!amount)
         return {Outcome::NotWholeNumber};
-    if (*amount > payments::Ledger(db).refundableSum(state.SelectedId))
+    if (*amount > payments::Ledger(db).refundableSum(jobId))
         return {Outcome::AbovePaid};
-    const auto current = balance(db, state.SelectedAccountId);
+    const auto current = balance(db, accountId);
     if (!current)
         return {Outcome::NoAccount};
-    state.WalletAmountText = QString::number(*current);
-    return {Outcome::Done, *amount};
+    return {Outcome::Done, *amount, *current};
 }
 
 } // namespace wallet

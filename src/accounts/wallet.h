@@ -4,8 +4,6 @@
 #include <QString>
 #include <optional>
 
-struct SharedState;
-
 // The wallet of an account customer: `amount` and its money text
 // `str_amount`, always rewritten together by the customer's id.
 namespace wallet {
@@ -40,13 +38,15 @@ struct Transfer
 {
     Outcome outcome = Outcome::Done;
     qint64 amount = 0;
+    // The wallet's balance as the check read it; 0 unless the outcome is Done.
+    qint64 balance = 0;
 };
 
-// Checks a transfer of part or all of a returned job's paid sum (JobPaidSum)
-// to the wallet of its account customer (SelectedAccountId) and leaves the
-// balance it read in WalletAmountText. Writes nothing: the return credits the
-// amount (adjust) in the transaction that removes the job's payment rows, so
-// the money is never counted both in the wallet and in the job's rows.
-Transfer checkTransfer(const QSqlDatabase& db, SharedState& state, const QString& amountText);
+// Checks a transfer of part or all of what was really paid on a returned job
+// to the wallet of its account customer. Writes nothing: the return credits
+// the amount (adjust) in the transaction that removes the job's payment rows,
+// so the money is never counted both in the wallet and in the job's rows.
+Transfer checkTransfer(const QSqlDatabase& db, const QString& jobId, const QString& accountId,
+                       const QString& amountText);
 
 } // namespace wallet

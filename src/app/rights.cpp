@@ -63,17 +63,9 @@ void applyRightsEverywhere(const std::array<bool, 20>& rights)
             applyRights(window, rights);
 }
 
-std::array<bool, 20> rightsOf(const QSqlQuery& userRow)
+void user_access(SharedState& state, const std::array<bool, 20>& rights)
 {
-    std::array<bool, 20> rights{};
-    for (int i = 0; i < 20; ++i)
-        rights[size_t(i)] = userRow.value(QStringLiteral("chk%1").arg(i + 1)).toInt() != 0;
-    return rights;
-}
-
-void user_access(SharedState& state, const QSqlQuery& userRow)
-{
-    state.Rights = rightsOf(userRow);
+    state.Rights = rights;
     state.CanBackup = state.hasRight(18);
     state.CanRestore = state.hasRight(19);
     applyRightsEverywhere(state.Rights);

@@ -25,10 +25,7 @@ void applyRights(QWidget* screen, const std::array<bool, 20>& rights);
 // Applies the rights to every window the program has, shown or hidden.
 void applyRightsEverywhere(const std::array<bool, 20>& rights);
 
-// chk1..chk20 of a UsersAccount row.
-std::array<bool, 20> rightsOf(const QSqlQuery& userRow);
-
 struct SharedState;
-// Takes the rights of the user row into the shared state (also CanBackup from
-// right 18 and CanRestore from right 19) and applies them to every window.
-void user_access(SharedState& state, const QSqlQuery& userRow);
+// Takes the user's rights into the shared state (also CanBackup from right 18
+// and CanRestore from right 19) and applies them to every window.
+void user_access(SharedState& state, const std::array<bool, 20>& rights);

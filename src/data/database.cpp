@@ -23,6 +23,12 @@ QHash<QString, const Clock*>& clocks()
     return byConnection;
 }
 
+QHash<QString, QString>& users()
+{
+    static QHash<QString, QString> byConnection;
+    return byConnection;
+}
+
 } // namespace
 
 Database::Database(QString connectionName) : m_connectionName(std::move(connectionName))
@@ -32,6 +38,7 @@ Database::~Database()
 {
     close();
     clocks().remove(m_connectionName);
+    users().remove(m_connectionName);
 }
 
 void Database::setClock(const Clock& clock)
@@ -44,6 +51,16 @@ const Clock& clockOf(const QSqlDatabase& db)
     static const SystemClock system;
     const Clock* set = clocks().value(db.connectionName());
     return set ? *set : system;
+}
+
+void setUserOf(const QSqlDatabase& db, const QString& userName)
+{
+    users().insert(db.connectionName(), userName.trimmed());
+}
+
+QString userOf(const QSqlDatabase& db)
+{
+    return users().value(db.connectionName());
 }
 
 bool createPrivateFile(const QString& path, QString* error)
@@ -92,6 +109,8 @@ bool Database::open(const QString& commonPath, const QString& yearPath, QString*
     }
     m_commonPath = commonPath;
     m_yearPath = yearPath;
+    if (m_yearOpened)
+        m_yearOpened(handle());
     return true;
 }
 
@@ -152,6 +171,8 @@ bool Database::openYearOnServer(const QString& fiscalYear, QString* error)
     }
     m_commonPath = QStringLiteral("common");
     m_yearPath = yearSchema;
+    if (m_yearOpened)
+        m_yearOpened(handle());
     return true;
 }
 

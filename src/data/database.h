@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 class Clock;
 
@@ -56,6 +57,9 @@ public:
     // journal's rows): the system's until another is set. It must outlive
     // this object or be replaced first.
     void setClock(const Clock& clock);
+    // Runs each time a fiscal year has opened, before the opener goes on; the
+    // program carries the year's paid sums into the money journal there.
+    void setYearOpened(std::function<void(const QSqlDatabase& db)> hook) { m_yearOpened = std::move(hook); }
     QString commonPath() const { return m_commonPath; }
     QString yearPath() const { return m_yearPath; }
 
@@ -67,12 +71,18 @@ private:
     DatabaseServer m_server;
     QString m_commonPath;
     QString m_yearPath;
+    std::function<void(const QSqlDatabase& db)> m_yearOpened;
 };
 
 // The clock set on the Database that owns `db`'s connection; the system's for
 // any other connection. Lets the rules that are handed only a connection read
 // the program's one clock.
 const Clock& clockOf(const QSqlDatabase& db);
+
+// Who works on the connection, set at login: what is written through it (the
+// journal's rows) names them. Empty until set.
+void setUserOf(const QSqlDatabase& db, const QString& userName);
+QString userOf(const QSqlDatabase& db);
 
 // The schema of a fiscal year on a server.
 QString yearSchemaName(const QString& fiscalYear);

@@ -7,8 +7,7 @@
 #include "jobs/jobmessages.h"
 #include "jobs/stepchecks.h"
 
-std::optional<stepchecks::Refusal> DeliveryService::check(const DeliveredJob& job,
-                                                          const DeliveryInput& input) const
+std::optional<Refusal> DeliveryService::check(const DeliveredJob& job, const DeliveryInput& input) const
 {
     using stepchecks::about;
     if (const auto bad = about("Edit1", stepchecks::badAmount(input.amount)))
@@ -30,12 +29,12 @@ bool DeliveryService::booksCounterPayment(const DeliveredJob& job, const Deliver
     return job.paidSum == 0 && !input.amount.trimmed().isEmpty();
 }
 
-std::optional<stepchecks::Refusal> DeliveryService::save(DeliveredJob& job, const DeliveryInput& input) const
+std::optional<Refusal> DeliveryService::save(DeliveredJob& job, const DeliveryInput& input) const
 {
     const QString id = job.id.trimmed();
     const QString date = input.dateDelivered.trimmed();
     const qint64 key = stepchecks::dateKey(date);
-    std::optional<stepchecks::Refusal> refusal;
+    std::optional<Refusal> refusal;
     retryOnConflict(m_db, [&] {
         Transaction tx(m_db);
         // Whether money is taken here depends on what was paid: read again under

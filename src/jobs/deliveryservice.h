@@ -29,12 +29,12 @@ class DeliveryService
 public:
     explicit DeliveryService(QSqlDatabase db) : m_db(std::move(db)) {}
 
-    std::optional<stepchecks::Refusal> check(const DeliveredJob& job, const DeliveryInput& input) const;
+    std::optional<Refusal> check(const DeliveredJob& job, const DeliveryInput& input) const;
     // One transaction: the job row and, when there is one, the counter payment
     // with its settlement. The price and paid sum in `job` are read again under
     // the job's lock first and checked as check() does: a refusal then, and
     // nothing written. Throws DbError.
-    std::optional<stepchecks::Refusal> save(DeliveredJob& job, const DeliveryInput& input) const;
+    std::optional<Refusal> save(DeliveredJob& job, const DeliveryInput& input) const;
     // A job that has payments takes its money in the payments window, not here.
     static bool belongsInPayments(const DeliveredJob& job, const DeliveryInput& input);
 

@@ -1,8 +1,5 @@
 #include "jobs/intakeservice.h"
 
-#include "app/appcontext.h"
-#include "app/messages.h"
-#include "data/database.h"
 #include "data/sql.h"
 #include "data/sqldialect.h"
 #include "jobs/job.h"
@@ -10,7 +7,7 @@
 #include "jobs/jobsrepository.h"
 #include "jobs/stepchecks.h"
 
-std::optional<stepchecks::Refusal> IntakeService::check(const IntakeInput& input) const
+std::optional<Refusal> IntakeService::check(const IntakeInput& input) const
 {
     using stepchecks::about;
     if (input.deviceName.trimmed().isEmpty())
@@ -50,59 +47,59 @@ qint64 newJobCode(const QSqlDatabase& db, const IntakeInput& input)
     return taken ? JobsRepository(db).proposedCode() : typed;
 }
 
+// The columns an intake writes, named as its statements name their parameters.
+QVariantMap intakeRow(const QSqlDatabase& db, const IntakeInput& input, qint64 code)
+{
+    return {
+        {QStringLiteral("code"), code},
+        {QStringLiteral("old_code"), input.oldCode.trimmed()},
+        {QStringLiteral("devicename"), input.deviceName.trimmed()},
+        {QStringLiteral("customer"), input.customer.trimmed()},
+        {QStringLiteral("tamirkar_id"), JobsRepository(db).accountIdByName(input.accountName)},
+        {QStringLiteral("tamirkar_name"), input.accountName.trimmed()},
+        {QStringLiteral("phone"), input.phone.trimmed()},
+        {QStringLiteral("date_daryaft"), input.dateReceived.trimmed()},
+        {QStringLiteral("dd"), stepchecks::dateKey(input.dateReceived)},
+        {QStringLiteral("descr_kharabi"), input.fault.trimmed()},
+    };
+}
+
 } // namespace
 
-void IntakeService::save(const IntakeInput& input)
+IntakeSaved IntakeService::create(const IntakeInput& input) const
 {
-    const QSqlDatabase db = m_ctx.db.handle();
-    SharedState& state = m_ctx.state;
-    qint64 code = 0;
-    QString newId;
-    retryOnConflict(db, [&] {
-        Transaction tx(db);
-        code = state.EditMode == 1 ? newJobCode(db, input) : input.code.trimmed().toLongLong();
-        const QVariantMap values = {
-            {QStringLiteral("code"), code},
-            {QStringLiteral("old_code"), input.oldCode.trimmed()},
-            {QStringLiteral("devicename"), input.deviceName.trimmed()},
-            {QStringLiteral("customer"), input.customer.trimmed()},
-            {QStringLiteral("tamirkar_id"), JobsRepository(db).accountIdByName(input.accountName)},
-            {QStringLiteral("tamirkar_name"), input.accountName.trimmed()},
-            {QStringLiteral("phone"), input.phone.trimmed()},
-            {QStringLiteral("date_daryaft"), input.dateReceived.trimmed()},
-            {QStringLiteral("dd"), stepchecks::dateKey(input.dateReceived)},
-            {QStringLiteral("descr_kharabi"), input.fault.trimmed()},
-        };
-        if (state.EditMode == 1) {
-            QVariantMap row = values;
-            row.insert(QStringLiteral("status"), jobstatus::kReceived);
-            newId = QString::number(insertReturningId(
-                db,
-                QStringLiteral("insert into TableTamirat(code, old_code, devicename, customer, tamirkar_id,"
-                               " tamirkar_name, phone, date_daryaft, dd, descr_kharabi, status)"
-                               " values (:code, :old_code, :devicename, :customer, :tamirkar_id,"
-                               " :tamirkar_name, :phone, :date_daryaft, :dd, :descr_kharabi, :status)"),
-                row));
-        } else {
-            QVariantMap row = values;
-            row.insert(QStringLiteral("id"), state.SelectedId.trimmed());
-            runSql(db,
-                   QStringLiteral(
-                       "update TableTamirat set code=:code, old_code=:old_code, devicename=:devicename,"
-                       " customer=:customer, tamirkar_id=:tamirkar_id, tamirkar_name=:tamirkar_name,"
-                       " phone=:phone, date_daryaft=:date_daryaft, descr_kharabi=:descr_kharabi, dd=:dd"
-                       " where id=:id"),
-                   row);
-        }
+    IntakeSaved saved;
+    retryOnConflict(m_db, [&] {
+        Transaction tx(m_db);
+        saved.code = newJobCode(m_db, input);
+        QVariantMap row = intakeRow(m_db, input, saved.code);
+        row.insert(QStringLiteral("status"), jobstatus::kReceived);
+        saved.id = QString::number(insertReturningId(
+            m_db,
+            QStringLiteral("insert into TableTamirat(code, old_code, devicename, customer, tamirkar_id,"
+                           " tamirkar_name, phone, date_daryaft, dd, descr_kharabi, status)"
+                           " values (:code, :old_code, :devicename, :customer, :tamirkar_id,"
+                           " :tamirkar_name, :phone, :date_daryaft, :dd, :descr_kharabi, :status)"),
+            row));
         tx.commit();
     });
-    // A new job is the one worked on now: its ticket is printed from here.
-    if (!newId.isEmpty())
-        state.SelectedId = newId;
-    const bool codeMoved = code != input.code.trimmed().toLongLong();
-    if (codeMoved)
-        m_ctx.messages.show(jobmsg::kCodeTakenMeanwhile.arg(input.code.trimmed()).arg(code));
-    state.SelectedJobCode = codeMoved ? QString::number(code) : input.code.trimmed();
-    state.SelectedAccountName = input.accountName.trimmed();
-    state.SelectedPhone = input.phone.trimmed();
+    saved.codeMoved = saved.code != input.code.trimmed().toLongLong();
+    return saved;
+}
+
+void IntakeService::update(const QString& id, const IntakeInput& input) const
+{
+    retryOnConflict(m_db, [&] {
+        Transaction tx(m_db);
+        QVariantMap row = intakeRow(m_db, input, input.code.trimmed().toLongLong());
+        row.insert(QStringLiteral("id"), id.trimmed());
+        runSql(
+            m_db,
+            QStringLiteral("update TableTamirat set code=:code, old_code=:old_code, devicename=:devicename,"
+                           " customer=:customer, tamirkar_id=:tamirkar_id, tamirkar_name=:tamirkar_name,"
+                           " phone=:phone, date_daryaft=:date_daryaft, descr_kharabi=:descr_kharabi, dd=:dd"
+                           " where id=:id"),
+            row);
+        tx.commit();
+    });
 }

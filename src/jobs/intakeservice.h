@@ -2,10 +2,9 @@
 
 #include "jobs/stepchecks.h"
 
+#include <QSqlDatabase>
 #include <QString>
 #include <optional>
-
-struct AppContext;
 
 // What the intake dialog's fields hold when it saves.
 struct IntakeInput
@@ -22,20 +21,29 @@ struct IntakeInput
     QString proposedCode;
 };
 
-// Receives a device as a new job (EditMode 1) or rewrites the intake data of
-// the job in SelectedId (any other EditMode).
+// A job just taken in.
+struct IntakeSaved
+{
+    QString id;
+    qint64 code = 0;
+    // The proposed code was taken by another counter meanwhile, so the job got the next free one.
+    bool codeMoved = false;
+};
+
+// Receives a device as a new job, or rewrites the intake data of a job.
 class IntakeService
 {
 public:
-    explicit IntakeService(AppContext& ctx) : m_ctx(ctx) {}
+    explicit IntakeService(const QSqlDatabase& db) : m_db(db) {}
 
     // The message of the first rule the input breaks; nullopt when it may be saved.
-    std::optional<stepchecks::Refusal> check(const IntakeInput& input) const;
-    // Writes the job and hands its code, account name and phone to the SMS step; a new job
-    // also becomes SelectedId. A new job whose proposed code another counter took
-    // meanwhile gets the next free code, and the user is told. Throws DbError.
-    void save(const IntakeInput& input);
+    std::optional<Refusal> check(const IntakeInput& input) const;
+    // Writes a new job with the status "received". A job whose proposed code another
+    // counter took meanwhile gets the next free code. Throws DbError.
+    IntakeSaved create(const IntakeInput& input) const;
+    // Rewrites the intake data of the job `id`, its code as typed. Throws DbError.
+    void update(const QString& id, const IntakeInput& input) const;
 
 private:
-    AppContext& m_ctx;
+    QSqlDatabase m_db;
 };

@@ -5,7 +5,7 @@
 #include "jobs/jobmessages.h"
 #include "jobs/stepchecks.h"
 
-std::optional<stepchecks::Refusal> RepairService::check(const RepairInput& input) const
+std::optional<Refusal> RepairService::check(const RepairInput& input) const
 {
     using stepchecks::about;
     if (input.fee.trimmed().isEmpty())

@@ -22,7 +22,7 @@ class RepairService
 public:
     explicit RepairService(QSqlDatabase db) : m_db(std::move(db)) {}
 
-    std::optional<stepchecks::Refusal> check(const RepairInput& input) const;
+    std::optional<Refusal> check(const RepairInput& input) const;
     // One transaction: the job row and its settlement. Throws DbError.
     void save(const QString& jobId, const RepairInput& input) const;
 

@@ -9,7 +9,7 @@
 #include "jobs/jobmessages.h"
 #include "jobs/stepchecks.h"
 
-std::optional<stepchecks::Refusal> ReturnService::check(const ReturnInput& input) const
+std::optional<Refusal> ReturnService::check(const ReturnInput& input) const
 {
     using stepchecks::about;
     if (input.dateReturned.trimmed().isEmpty())

@@ -27,7 +27,7 @@ class ReturnService
 public:
     explicit ReturnService(QSqlDatabase db) : m_db(std::move(db)) {}
 
-    std::optional<stepchecks::Refusal> check(const ReturnInput& input) const;
+    std::optional<Refusal> check(const ReturnInput& input) const;
     // One transaction: the wallet credit, the payment rows, the job row and
     // their journal rows, so that the money is never both in the wallet and in
     // the rows. A credit above what was really paid (discounts are not money)

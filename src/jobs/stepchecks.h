@@ -1,18 +1,13 @@
 #pragma once
 
+#include "core/refusal.h"
+
 #include <QString>
 #include <optional>
 
 // Checks the job steps share beyond their own "missing field" messages:
 // a date must name a real solar day and an amount must be a whole number.
 namespace stepchecks {
-// A step refused before anything is written: the message, and the control
-// name of the field it is about ("Edit2"), where the clerk types next.
-struct Refusal
-{
-    QString message;
-    QString field;
-};
 // A refusal about `field` when there is a message.
 std::optional<Refusal> about(const char* field, const std::optional<QString>& message);
 

@@ -1,7 +1,7 @@
 #include "sms/inboxresponder.h"
 
-#include "admin/settings/shopsettings.h"
 #include "core/phonekey.h"
+#include "data/shopsettings.h"
 #include "data/sql.h"
 #include "sms/outbox.h"
 #include "sms/statusreply.h"

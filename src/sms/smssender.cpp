@@ -1,12 +1,12 @@
 #include "sms/smssender.h"
 
-#include "admin/settings/shopsettings.h"
 #include "core/clock.h"
 #include "core/pdu.h"
 #include "core/smsdeliver.h"
 #include "core/solardate.h"
 #include "core/statusreport.h"
 #include "data/database.h"
+#include "data/shopsettings.h"
 #include "data/sql.h"
 #include "data/sqldialect.h"
 #include "sms/inbox.h"

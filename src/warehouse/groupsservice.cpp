@@ -2,7 +2,7 @@
 
 #include "data/searchsql.h"
 #include "data/sql.h"
-#include "warehouse/warehousemessages.h"
+#include "warehouse/warehousetexts.h"
 
 QString GroupsService::allSql()
 {

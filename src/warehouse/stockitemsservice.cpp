@@ -4,7 +4,7 @@
 #include "core/money.h"
 #include "data/searchsql.h"
 #include "data/sql.h"
-#include "warehouse/warehousemessages.h"
+#include "warehouse/warehousetexts.h"
 
 #include <QRegularExpression>
 

@@ -2,6 +2,7 @@
 
 #include "data/sql.h"
 #include "enginedetails.h"
+#include "shoprows.h"
 #include "testenv.h"
 
 // Rows of the tests' own making, written straight into the files.
@@ -19,23 +20,6 @@ inline QString addCustomer(TestEnv& env, const QString& name, qint64 amount = 0,
         "insert into TableTamirkar(name, phone1, phone2, amount, str_amount) values (:n, :p, '', :a, :s)",
         {{"n", name}, {"p", phone1}, {"a", amount}, {"s", QString::number(amount)}});
     return lastId(env, "TableTamirkar");
-}
-
-inline QString addJob(TestEnv& env, qint64 price, const QString& accountId = QString(),
-                      const QString& accountName = QString())
-{
-    env.exec("insert into TableTamirat(code, price, tamirkar_id, tamirkar_name, status)"
-             " values ((select coalesce(max(code), 0) + 1 from TableTamirat), :p, :id, :name, 'نامشخص')",
-             {{"p", price}, {"id", accountId}, {"name", accountName}});
-    return lastId(env, "TableTamirat");
-}
-
-inline QString addPayment(TestEnv& env, const QString& jobId, int kind, qint64 price)
-{
-    env.exec("insert into TablePrice(id_tamirat, typeprice, ddate, dd, price, st_price)"
-             " values (:j, :k, '1403/08/01', 14030801, :p, :p)",
-             {{"j", jobId}, {"k", kind}, {"p", price}});
-    return lastId(env, "TablePrice");
 }
 
 inline qint64 number(TestEnv& env, const QString& sql, const QVariantMap& params = {})

@@ -14,11 +14,4 @@ inline QToolButton* button(QWidget* form, const char* name)
     return found;
 }
 
-// Types text key by key, as the keyboard would (also Persian letters).
-inline void typeText(QWidget* widget, const QString& text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
 } // namespace fixture

@@ -135,11 +135,11 @@ void TestAccountCustomers::renameReachesOnlyTheOpenYear()
     TestEnv env("1402");
     const QString ali = addCustomer(env, "علی");
     const QString hasan = addCustomer(env, "حسن");
-    addJob(env, 1000, ali, "علی");
+    addJob(env, JobRow::priced(1000).account(ali, "علی"));
     env.openYear("1403");
-    addJob(env, 1000, ali, "علی");
-    addJob(env, 1000, ali, "علی");
-    addJob(env, 1000, hasan, "حسن");
+    addJob(env, JobRow::priced(1000).account(ali, "علی"));
+    addJob(env, JobRow::priced(1000).account(ali, "علی"));
+    addJob(env, JobRow::priced(1000).account(hasan, "حسن"));
 
     QCOMPARE(AccountCustomers(env.sql()).edit(ali, "علی", {"علی رضایی", "0912", ""}), QString());
 
@@ -153,7 +153,7 @@ void TestAccountCustomers::renameFailureLeavesNothing()
 {
     TestEnv env;
     const QString ali = addCustomer(env, "علی");
-    addJob(env, 1000, ali, "علی");
+    addJob(env, JobRow::priced(1000).account(ali, "علی"));
     failWrites(env, "TableTamirat", "UPDATE");
 
     QVERIFY_THROWS_EXCEPTION(DbError,
@@ -194,7 +194,7 @@ void TestAccountCustomers::remove()
     addCustomer(env, "علی اکبر");
     if (!jobYear.isEmpty()) {
         env.openYear(jobYear);
-        addJob(env, 1000, ali, "علی");
+        addJob(env, JobRow::priced(1000).account(ali, "علی"));
         env.openYear("1403");
     }
     if (!otherFile.isEmpty()) {
@@ -202,7 +202,7 @@ void TestAccountCustomers::remove()
         QVERIFY(garbage.open(QIODevice::WriteOnly));
         garbage.write("not a database file, only some text long enough to be read as a header");
     }
-    addJob(env, 1000, QString(), "علی اکبر");
+    addJob(env, JobRow::priced(1000).account(QString(), "علی اکبر"));
 
     QCOMPARE(AccountCustomers(env.sql()).remove(ali, "علی"), refusal);
 

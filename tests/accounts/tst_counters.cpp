@@ -2,6 +2,7 @@
 #include "accounts/journal.h"
 #include "accounts/payments.h"
 #include "accounts/settlement.h"
+#include "accounts/ui/ledgerstate.h"
 #include "accounts/wallet.h"
 #include "accountsfixture.h"
 #include "data/database.h"
@@ -65,8 +66,8 @@ struct Counter : ScreenContext
 
     // Books `amount` of `kind` on the job as the payments window would, the
     // window having read the job's price and paid sum before.
-    std::optional<payments::Refusal> payOnce(const QString& jobId, const QString& accountId, int kind,
-                                             qint64 amount, qint64 priceSeen = kPrice, qint64 paidSeen = 0)
+    std::optional<Refusal> payOnce(const QString& jobId, const QString& accountId, int kind, qint64 amount,
+                                   qint64 priceSeen = kPrice, qint64 paidSeen = 0)
     {
         state.SelectedId = jobId;
         state.SelectedAccountId = accountId;
@@ -76,7 +77,7 @@ struct Counter : ScreenContext
         state.JobPaidSum = paidSeen;
         state.AccountWallet = kWallet;
         return payments::Ledger(db.handle())
-            .add(state, QString::number(amount), QStringLiteral("1403/08/18"));
+            .add(ledgerstate::booking(state, QString::number(amount), QStringLiteral("1403/08/18")));
     }
 
     // Pays kAmount from the account's wallet on the job, `times` times.
@@ -91,13 +92,12 @@ struct Counter : ScreenContext
     // Takes in `times` devices, each with the code the dialog would propose.
     void takeIn(int times)
     {
-        state.EditMode = 1;
-        IntakeService intake(ctx);
+        const IntakeService intake(db.handle());
         for (int i = 0; i < times; ++i) {
             const QString proposed = QString::number(JobsRepository(db.handle()).proposedCode());
-            intake.save({proposed, QString(), QStringLiteral("گوشی"), QString(),
-                         QStringLiteral("09120000000"), QStringLiteral("مشتری"), QStringLiteral("1403/08/18"),
-                         QStringLiteral("صفحه"), proposed});
+            intake.create({proposed, QString(), QStringLiteral("گوشی"), QString(),
+                           QStringLiteral("09120000000"), QStringLiteral("مشتری"),
+                           QStringLiteral("1403/08/18"), QStringLiteral("صفحه"), proposed});
         }
     }
 
@@ -226,7 +226,9 @@ const QHash<QString, Step>& steps()
          [](Counter& counter, const Shop& shop, int round, Tally& tally) {
              counter.state.SelectedId = shop.longJob;
              counter.state.SelectedAccountId = shop.account;
-             payments::Ledger(counter.db.handle()).remove(counter.state, shop.bookedPayments[round]);
+             payments::Ledger(counter.db.handle())
+                 .remove(counter.state.SelectedId, counter.state.SelectedAccountId,
+                         shop.bookedPayments[round]);
              tally.wallet += kBooked;
              tally.paid[shop.longJob] -= kBooked;
          }},
@@ -375,7 +377,7 @@ Shop openShop(TestEnv& env, qint64 prepaid)
     shop.account = fixture::addCustomer(env, kShopName, 0);
     if (wallet::raiseOrLower(env.sql(), shop.account, QString::number(kWallet), 1) != wallet::Outcome::Done)
         throw std::runtime_error("the wallet cannot be filled");
-    shop.longJob = fixture::addJob(env, kPrice, shop.account, kShopName);
+    shop.longJob = addJob(env, JobRow::priced(kPrice).account(shop.account, kShopName));
     Counter setup(env.db.server(), QStringLiteral("setup"));
     const auto book = [&](const QString& job, int kind, qint64 amount, qint64 price) {
         if (const auto refusal = setup.payOnce(job, shop.account, kind, amount, price, 0))
@@ -384,7 +386,7 @@ Shop openShop(TestEnv& env, qint64 prepaid)
     };
     for (int round = 0; round < kRounds; ++round) {
         shop.bookedPayments << book(shop.longJob, payments::FromWallet, kBooked, kPrice);
-        const QString job = fixture::addJob(env, kRoundPrice, shop.account, kShopName);
+        const QString job = addJob(env, JobRow::priced(kRoundPrice).account(shop.account, kShopName));
         if (prepaid > 0)
             book(job, payments::Received, prepaid, kRoundPrice);
         shop.roundJobs << job;
@@ -422,7 +424,7 @@ void TestCounters::racingCounters()
     const QString account = fixture::addCustomer(env, "تعمیرگاه نور", 0);
     // The wallet's money comes in through the books, as the program would put it there.
     QVERIFY(wallet::raiseOrLower(env.sql(), account, QString::number(kWallet), 1) == wallet::Outcome::Done);
-    const QString job = fixture::addJob(env, kPrice, account, "تعمیرگاه نور");
+    const QString job = addJob(env, JobRow::priced(kPrice).account(account, "تعمیرگاه نور"));
     const DatabaseServer server = env.db.server();
 
     QStringList failures;
@@ -637,8 +639,8 @@ void TestCounters::yearCarriedOnceByTwoCounters()
     TestEnv env;
     QStringList jobs;
     for (int i = 1; i <= 20; ++i) {
-        jobs << fixture::addJob(env, kRoundPrice);
-        fixture::addPayment(env, jobs.last(), payments::Received, i * 1000);
+        jobs << addJob(env, JobRow::priced(kRoundPrice));
+        addPayment(env, PaymentRow(jobs.last()).kind(payments::Received).amount(i * 1000).on("1403/08/01"));
     }
     const DatabaseServer server = env.db.server();
     StartLine startLine;

@@ -1,18 +1,21 @@
-#include "../jobs/windowshot.h"
 #include "accounts/accountcustomers.h"
-#include "accounts/formaddtk.h"
-#include "accounts/formgardesh.h"
-#include "accounts/formkif.h"
-#include "accounts/formlistkifpool.h"
-#include "accounts/formlisttamirkaran.h"
-#include "accounts/formtamirkaran.h"
 #include "accounts/journal.h"
 #include "accounts/payments.h"
-#include "accounts/recordgrid.h"
+#include "accounts/ui/formaddtk.h"
+#include "accounts/ui/formgardesh.h"
+#include "accounts/ui/formkif.h"
+#include "accounts/ui/formlistkifpool.h"
+#include "accounts/ui/formlisttamirkaran.h"
+#include "accounts/ui/formtamirkaran.h"
+#include "accounts/ui/ledgerstate.h"
+#include "accounts/ui/recordgrid.h"
 #include "accounts/wallet.h"
 #include "accountsfixture.h"
 #include "app/input/fields.h"
+#include "data/database.h"
 #include "screenfixture.h"
+#include "typing.h"
+#include "windowshot.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -157,7 +160,7 @@ void TestCustomerScreens::searchKeepsFilter()
     form.show();
     QCOMPARE(shownNames(form.grid()), listed);
 
-    typeText(form.searchEdit(), "حمد");
+    typeKeys(form.searchEdit(), "حمد");
 
     QCOMPARE(shownNames(form.grid()), found);
     QCOMPARE(form.grid()->recNo(), 1);
@@ -282,7 +285,7 @@ void TestCustomerScreens::editAndDelete()
     TestEnv& env = screen.env;
     FormTamirkaran& form = screen.form;
     if (action == "delete job")
-        addJob(env, 1000, "3", "مهدی");
+        addJob(env, JobRow::priced(1000).account("3", "مهدی"));
     QStringList opened;
     QString retyped;
     QString selected;
@@ -370,7 +373,7 @@ void TestCustomerScreens::pickerTakes()
     QCOMPARE(picker.grid()->columnWidth(0), 100);
     QCOMPARE(picker.grid()->columnWidth(1), 650);
     if (!typed.isEmpty())
-        typeText(picker.searchEdit(), typed);
+        typeKeys(picker.searchEdit(), typed);
 
     if (how == "button")
         button(&picker, "SpeedButton1")->click();
@@ -389,17 +392,17 @@ void TestCustomerScreens::walletHistory()
     ListScreen screen;
     TestEnv& env = screen.env;
     FormTamirkaran& form = screen.form;
-    journal::setUser(env.sql(), "مینا");
+    setUserOf(env.sql(), "مینا");
     QCOMPARE(wallet::raiseOrLower(env.sql(), "2", "25,000", +1), wallet::Outcome::Done);
     QCOMPARE(wallet::raiseOrLower(env.sql(), "4", "1,000", -1), wallet::Outcome::Done);
-    const QString job = addJob(env, 90000, "2", "احمد");
+    const QString job = addJob(env, JobRow::priced(90000).account("2", "احمد"));
     env.state.SelectedId = job;
     env.state.SelectedAccountId = "2";
     env.state.JobPrice = 90000;
     env.state.AccountWallet = 125000;
     env.state.PaymentKind = payments::FromWallet;
     env.state.EditMode = 1;
-    QVERIFY(!payments::Ledger(env.sql()).add(env.state, "50,000", "1403/08/18"));
+    QVERIFY(!payments::Ledger(env.sql()).add(ledgerstate::booking(env.state, "50,000", "1403/08/18")));
     QVector<QStringList> rows;
     QString title;
     form.setDialogRunner([&](QDialog& dialog) {

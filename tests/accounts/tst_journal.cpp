@@ -1,8 +1,10 @@
 #include "accounts/accountcustomers.h"
 #include "accounts/journal.h"
 #include "accounts/payments.h"
+#include "accounts/ui/ledgerstate.h"
 #include "accounts/wallet.h"
 #include "accountsfixture.h"
+#include "data/database.h"
 #include "jobs/deliveryservice.h"
 #include "jobs/returnservice.h"
 
@@ -47,11 +49,11 @@ struct Shop
 {
     explicit Shop(TestEnv& env) : env(env)
     {
-        journal::setUser(env.sql(), "سارا");
+        setUserOf(env.sql(), "سارا");
         env.clock.current = QDateTime(QDate(2024, 11, 8), QTime(9, 30, 5));
         account = addCustomer(env, "تعمیرگاه نور", 100000);
-        job = addJob(env, 300000, account, "تعمیرگاه نور");
-        addPayment(env, job, payments::Received, 40000);
+        job = addJob(env, JobRow::priced(300000).account(account, "تعمیرگاه نور"));
+        addPayment(env, PaymentRow(job).kind(payments::Received).amount(40000).on("1403/08/01"));
     }
 
     // Runs one movement through the program's own services.
@@ -62,12 +64,12 @@ struct Shop
         state.SelectedAccountId = account;
         state.JobPrice = 300000;
         const payments::Ledger ledger(env.sql());
-        ledger.reloadPaidSum(state);
-        ledger.reloadWallet(state);
+        ledgerstate::reloadPaidSum(state, ledger);
+        ledgerstate::reloadWallet(state, ledger);
         const auto book = [&](int kind, const QString& amount) {
             state.PaymentKind = kind;
             state.EditMode = kind == payments::Discount ? 2 : 1;
-            if (const auto refused = ledger.add(state, amount, "1403/08/18"))
+            if (const auto refused = ledger.add(ledgerstate::booking(state, amount, "1403/08/18")))
                 QFAIL(qPrintable(refused->message));
         };
         switch (op) {
@@ -84,7 +86,7 @@ struct Shop
             env.exec("insert into TablePrice(id_tamirat, tamirkar_id, typeprice, price, st_price)"
                      " values (:j, :a, 2, 20000, '20,000')",
                      {{"j", job}, {"a", account}});
-            ledger.remove(state, lastId(env, "TablePrice"));
+            ledger.remove(state.SelectedId, state.SelectedAccountId, lastId(env, "TablePrice"));
             break;
         case Op::Raise:
             wallet::raiseOrLower(env.sql(), account, "7,000", +1);
@@ -233,10 +235,10 @@ void TestJournal::carriedBalances()
     enginedetails::setSchemaVersion(env, enginedetails::Kind::Common, 1);
     const QString holder = addCustomer(env, "دارنده", 45000);
     addCustomer(env, "بی موجودی");
-    const QString job = addJob(env, 90000);
-    addPayment(env, job, payments::Received, 30000);
-    addPayment(env, job, payments::Discount, 5000);
-    addJob(env, 1000);
+    const QString job = addJob(env, JobRow::priced(90000));
+    addPayment(env, PaymentRow(job).kind(payments::Received).amount(30000).on("1403/08/01"));
+    addPayment(env, PaymentRow(job).kind(payments::Discount).amount(5000).on("1403/08/01"));
+    addJob(env, JobRow::priced(1000));
 
     env.openYear("1403");
     journal::carryYear(env.sql());
@@ -333,8 +335,8 @@ private:
         state.SelectedAccountId = columnText(row, "tamirkar_id");
         state.JobPrice = columnInt(row, "price");
         const payments::Ledger ledger(m_env.sql());
-        ledger.reloadPaidSum(state);
-        ledger.reloadWallet(state);
+        ledgerstate::reloadPaidSum(state, ledger);
+        ledgerstate::reloadWallet(state, ledger);
     }
 
     void operate()
@@ -347,7 +349,8 @@ private:
         const QString job = anyRow("from TableTamirat");
         if (choice < 10 || job.isEmpty()) {
             const bool walkIn = m_random.bounded(4) == 0;
-            addJob(m_env, 1000 * (10 + m_random.bounded(500)), walkIn ? QString() : anyAccount());
+            addJob(m_env, JobRow::priced(1000 * (10 + m_random.bounded(500)))
+                              .account(walkIn ? QString() : anyAccount()));
             return;
         }
         selectJob(job);
@@ -356,11 +359,12 @@ private:
         if (choice < 45) {
             state.PaymentKind = m_random.bounded(3);
             state.EditMode = state.PaymentKind == payments::Discount ? 2 : 1;
-            ledger.add(state, QString::number(amount(state.JobPrice - state.JobPaidSum)), "1403/08/18");
+            ledger.add(ledgerstate::booking(state, QString::number(amount(state.JobPrice - state.JobPaidSum)),
+                                            "1403/08/18"));
         } else if (choice < 58) {
             const QString payment = anyRow("from TablePrice where id_tamirat=:j", {{"j", job}});
             if (!payment.isEmpty())
-                ledger.remove(state, payment);
+                ledger.remove(state.SelectedId, state.SelectedAccountId, payment);
         } else if (choice < 70) {
             wallet::raiseOrLower(m_env.sql(), anyAccount(), QString::number(amount(50000)),
                                  m_random.bounded(2) ? 1 : -1);

@@ -1,4 +1,5 @@
 #include "accounts/payments.h"
+#include "accounts/ui/ledgerstate.h"
 #include "accountsfixture.h"
 #include "core/money.h"
 #include "core/solardate.h"
@@ -34,15 +35,15 @@ struct Job
     Job(TestEnv& env, qint64 price, qint64 paid, qint64 wallet, bool hasAccount = true)
     {
         const QString account = hasAccount ? addCustomer(env, "تعمیرکار", wallet) : QString();
-        id = addJob(env, price, account, hasAccount ? "تعمیرکار" : QString());
+        id = addJob(env, JobRow::priced(price).account(account, hasAccount ? "تعمیرکار" : QString()));
         if (paid > 0)
-            addPayment(env, id, payments::Received, paid);
+            addPayment(env, PaymentRow(id).kind(payments::Received).amount(paid).on("1403/08/01"));
         env.state.SelectedId = id;
         env.state.SelectedAccountId = account;
         env.state.JobPrice = price;
         payments::Ledger ledger(env.sql());
-        ledger.reloadPaidSum(env.state);
-        ledger.reloadWallet(env.state);
+        ledgerstate::reloadPaidSum(env.state, ledger);
+        ledgerstate::reloadWallet(env.state, ledger);
     }
     QString id;
 };
@@ -116,7 +117,7 @@ void TestPayments::add()
     env.state.PaymentKind = kind;
     env.state.EditMode = kind == payments::Discount ? 2 : 1;
 
-    const auto refused = payments::Ledger(env.sql()).add(env.state, amount, date);
+    const auto refused = payments::Ledger(env.sql()).add(ledgerstate::booking(env.state, amount, date));
 
     QCOMPARE(refused ? refused->message : QString(), refusal);
     const qint64 rowsBooked = number(env, "select count(*) from TablePrice") - (paid > 0 ? 1 : 0);
@@ -174,11 +175,11 @@ void TestPayments::otherCounterBookedFirst()
     const payments::Ledger ledger(env.sql());
     env.state.PaymentKind = firstKind;
     env.state.EditMode = firstKind == payments::Discount ? 2 : 1;
-    QVERIFY(!ledger.add(env.state, firstAmount, "1403/08/18"));
+    QVERIFY(!ledger.add(ledgerstate::booking(env.state, firstAmount, "1403/08/18")));
     second.PaymentKind = kind;
     second.EditMode = kind == payments::Discount ? 2 : 1;
 
-    const auto refused = ledger.add(second, amount, "1403/08/18");
+    const auto refused = ledger.add(ledgerstate::booking(second, amount, "1403/08/18"));
 
     QCOMPARE(refused ? refused->message : QString(), refusal);
     QCOMPARE(number(env, "select count(*) from TablePrice"), refused ? 1 : 2);
@@ -208,10 +209,10 @@ void TestPayments::remove()
     QFETCH(QString, status);
     TestEnv env;
     Job job(env, 100000, 50000, 20000);
-    const QString payment = addPayment(env, job.id, kind, 50000);
+    const QString payment = addPayment(env, PaymentRow(job.id).kind(kind).amount(50000).on("1403/08/01"));
     env.exec("update TableTamirat set mandeh=0, status='تسویه شده'");
 
-    payments::Ledger(env.sql()).remove(env.state, payment);
+    payments::Ledger(env.sql()).remove(env.state.SelectedId, env.state.SelectedAccountId, payment);
 
     QCOMPARE(number(env, "select count(*) from TablePrice where id=:p", {{"p", payment}}), 0);
     QCOMPARE(number(env, "select count(*) from TablePrice"), 1);
@@ -237,17 +238,20 @@ void TestPayments::failureLeavesNothing()
     QFETCH(bool, deleting);
     TestEnv env;
     Job job(env, 300000, 0, 90000);
-    const QString existing = addPayment(env, job.id, payments::FromWallet, 10000);
+    const QString existing =
+        addPayment(env, PaymentRow(job.id).kind(payments::FromWallet).amount(10000).on("1403/08/01"));
     payments::Ledger ledger(env.sql());
-    ledger.reloadPaidSum(env.state);
+    ledgerstate::reloadPaidSum(env.state, ledger);
     env.state.PaymentKind = payments::FromWallet;
     env.state.EditMode = 1;
     failWrites(env, failingTable, "UPDATE");
 
     if (deleting)
-        QVERIFY_THROWS_EXCEPTION(DbError, ledger.remove(env.state, existing));
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 ledger.remove(env.state.SelectedId, env.state.SelectedAccountId, existing));
     else
-        QVERIFY_THROWS_EXCEPTION(DbError, ledger.add(env.state, "50,000", "1403/08/18"));
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 ledger.add(ledgerstate::booking(env.state, "50,000", "1403/08/18")));
 
     QSqlQuery rows = env.exec("select id from TablePrice");
     QVERIFY(rows.next());
@@ -285,12 +289,14 @@ void TestPayments::walkInJobHasNoWallet()
     QCOMPARE(env.state.AccountWalletText, QString());
     env.state.PaymentKind = payments::FromWallet;
     env.state.EditMode = 1;
-    const auto refused = payments::Ledger(env.sql()).add(env.state, "1,000", "1403/08/18");
+    const auto refused =
+        payments::Ledger(env.sql()).add(ledgerstate::booking(env.state, "1,000", "1403/08/18"));
     QVERIFY(refused);
     QCOMPARE(refused->message, payments::kAboveWallet);
 
-    const QString payment = addPayment(env, job.id, payments::FromWallet, 5000);
-    payments::Ledger(env.sql()).remove(env.state, payment);
+    const QString payment =
+        addPayment(env, PaymentRow(job.id).kind(payments::FromWallet).amount(5000).on("1403/08/01"));
+    payments::Ledger(env.sql()).remove(env.state.SelectedId, env.state.SelectedAccountId, payment);
     QCOMPARE(number(env, "select count(*) from TablePrice"), 0);
     QCOMPARE(number(env, "select amount from TableTamirkar"), 40000);
 }
@@ -305,13 +311,13 @@ void TestPayments::deletedWalletPaymentGoesBackToItsWallet()
     env.state.PaymentKind = payments::FromWallet;
     env.state.EditMode = 1;
     payments::Ledger ledger(env.sql());
-    QVERIFY(!ledger.add(env.state, "50,000", "1403/08/18"));
+    QVERIFY(!ledger.add(ledgerstate::booking(env.state, "50,000", "1403/08/18")));
     const QString payment = lastId(env, "TablePrice");
     const QString other = addCustomer(env, "مشتری جدید", 7000);
     env.exec("update TableTamirat set tamirkar_id=:a", {{"a", other}});
     env.state.SelectedAccountId = other;
 
-    ledger.remove(env.state, payment);
+    ledger.remove(env.state.SelectedId, env.state.SelectedAccountId, payment);
 
     QCOMPARE(number(env, "select amount from TableTamirkar where id=:a", {{"a", payer}}), 80000);
     QCOMPARE(number(env, "select amount from TableTamirkar where id=:a", {{"a", other}}), 7000);

@@ -1,14 +1,14 @@
-#include "../jobs/windowshot.h"
-#include "accounts/formaddprice.h"
-#include "accounts/formprice.h"
-#include "accounts/formresultprice.h"
 #include "accounts/payments.h"
-#include "accounts/recordgrid.h"
 #include "accounts/settlement.h"
+#include "accounts/ui/formaddprice.h"
+#include "accounts/ui/formprice.h"
+#include "accounts/ui/formresultprice.h"
+#include "accounts/ui/recordgrid.h"
 #include "accountsfixture.h"
 #include "app/input/fields.h"
 #include "core/money.h"
 #include "screenfixture.h"
+#include "windowshot.h"
 
 #include <QLabel>
 #include <memory>
@@ -53,9 +53,9 @@ QString prepareJob(TestEnv& env, qint64 price, qint64 wallet, QList<qint64> paid
 {
     const QString account = addCustomer(env, "تعمیرکار", wallet);
     env.exec("update TableTamirkar set str_amount=:s", {{"s", money::text(wallet)}});
-    const QString job = addJob(env, price, account, "تعمیرکار");
+    const QString job = addJob(env, JobRow::priced(price).account(account, "تعمیرکار"));
     for (qint64 amount : paid)
-        addPayment(env, job, payments::Received, amount);
+        addPayment(env, PaymentRow(job).kind(payments::Received).amount(amount).on("1403/08/01"));
     env.state.SelectedId = job;
     env.state.SelectedAccountId = account;
     env.state.JobPrice = price;
@@ -113,8 +113,8 @@ void TestPaymentScreens::listAndTitle()
     QFETCH(QString, title);
     QFETCH(QString, balance);
     TestEnv env;
-    const QString other = addJob(env, 9000);
-    addPayment(env, other, payments::Received, 9000);
+    const QString other = addJob(env, JobRow::priced(9000));
+    addPayment(env, PaymentRow(other).kind(payments::Received).amount(9000).on("1403/08/01"));
     prepareJob(env, 10000, wallet, paid);
     FormPrice form(env.ctx, nullptr);
     form.show();
@@ -289,7 +289,7 @@ void TestPaymentScreens::refusalShowsOtherCounterBooking()
         entry.reject();
     });
     form.show();
-    addPayment(env, job, payments::Received, 150000);
+    addPayment(env, PaymentRow(job).kind(payments::Received).amount(150000).on("1403/08/01"));
 
     button(&form, "SpeedButton5")->click();
 
@@ -307,7 +307,7 @@ void TestPaymentScreens::otherCountersBookingShowsInOpenWindow()
     if (!testengine::onServer())
         QSKIP("counters see each other through a PostgreSQL server");
     TestEnv env;
-    const QString otherJob = addJob(env, 90000, QString(), QString());
+    const QString otherJob = addJob(env, JobRow::priced(90000).account(QString(), QString()));
     const QString job = prepareJob(env, 200000, 0);
     FormPrice form(env.ctx, nullptr);
     form.show();
@@ -336,8 +336,8 @@ void TestPaymentScreens::deletingWalletPaymentGivesItBack()
 {
     TestEnv env;
     const QString job = prepareJob(env, 100000, 20000);
-    addPayment(env, job, payments::Received, 30000);
-    addPayment(env, job, payments::FromWallet, 50000);
+    addPayment(env, PaymentRow(job).kind(payments::Received).amount(30000).on("1403/08/01"));
+    addPayment(env, PaymentRow(job).kind(payments::FromWallet).amount(50000).on("1403/08/01"));
     FormPrice form(env.ctx, nullptr);
     form.show();
     QCOMPARE(form.grid()->current("st_price"), QStringLiteral("50000"));
@@ -362,7 +362,7 @@ void TestPaymentScreens::failedDeletionIsReported()
 {
     TestEnv env;
     const QString job = prepareJob(env, 100000, 20000);
-    addPayment(env, job, payments::FromWallet, 50000);
+    addPayment(env, PaymentRow(job).kind(payments::FromWallet).amount(50000).on("1403/08/01"));
     failWrites(env, "TableTamirat", "UPDATE");
     FormPrice form(env.ctx, nullptr);
     form.show();
@@ -427,10 +427,12 @@ void TestPaymentScreens::transfer()
     TestEnv env;
     const QString account = addCustomer(env, "تعمیرکار", 20000);
     env.state.SelectedAccountId = walkIn ? QString() : account;
-    env.state.SelectedId = addJob(env, 300000, env.state.SelectedAccountId);
-    addPayment(env, env.state.SelectedId, payments::Received, 100000);
-    addPayment(env, env.state.SelectedId, payments::FromWallet, 50000);
-    addPayment(env, env.state.SelectedId, payments::Discount, 30000);
+    env.state.SelectedId = addJob(env, JobRow::priced(300000).account(env.state.SelectedAccountId));
+    addPayment(env,
+               PaymentRow(env.state.SelectedId).kind(payments::Received).amount(100000).on("1403/08/01"));
+    addPayment(env,
+               PaymentRow(env.state.SelectedId).kind(payments::FromWallet).amount(50000).on("1403/08/01"));
+    addPayment(env, PaymentRow(env.state.SelectedId).kind(payments::Discount).amount(30000).on("1403/08/01"));
     env.state.JobPaidSum = 180000;
     FormResultprice dialog(env.ctx, nullptr);
     dialog.show();
@@ -459,9 +461,9 @@ void TestPaymentScreens::rowKinds()
 {
     TestEnv env;
     const QString job = prepareJob(env, 100000, 0);
-    addPayment(env, job, payments::Received, 1000);
-    addPayment(env, job, payments::Discount, 2000);
-    addPayment(env, job, payments::FromWallet, 3000);
+    addPayment(env, PaymentRow(job).kind(payments::Received).amount(1000).on("1403/08/01"));
+    addPayment(env, PaymentRow(job).kind(payments::Discount).amount(2000).on("1403/08/01"));
+    addPayment(env, PaymentRow(job).kind(payments::FromWallet).amount(3000).on("1403/08/01"));
     env.exec("insert into TablePrice(id_tamirat, price, st_price) values (:j, 4000, '4,000')", {{"j", job}});
     FormPrice form(env.ctx, nullptr);
     form.show();

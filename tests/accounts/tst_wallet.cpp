@@ -83,20 +83,22 @@ void TestWallet::transfer()
     const QString id = addCustomer(env, "علی", 20000);
     env.state.SelectedAccountId = hasAccount ? id : QString();
     // 150,000 really paid (money and wallet), and a discount of 50,000 on top.
-    env.state.SelectedId = addJob(env, 300000, env.state.SelectedAccountId);
-    addPayment(env, env.state.SelectedId, payments::Received, 100000);
-    addPayment(env, env.state.SelectedId, payments::FromWallet, 50000);
-    addPayment(env, env.state.SelectedId, payments::Discount, 50000);
+    env.state.SelectedId = addJob(env, JobRow::priced(300000).account(env.state.SelectedAccountId));
+    addPayment(env,
+               PaymentRow(env.state.SelectedId).kind(payments::Received).amount(100000).on("1403/08/01"));
+    addPayment(env,
+               PaymentRow(env.state.SelectedId).kind(payments::FromWallet).amount(50000).on("1403/08/01"));
+    addPayment(env, PaymentRow(env.state.SelectedId).kind(payments::Discount).amount(50000).on("1403/08/01"));
     env.state.JobPaidSum = 200000;
 
-    const wallet::Transfer transfer = wallet::checkTransfer(env.sql(), env.state, amount);
+    const wallet::Transfer transfer =
+        wallet::checkTransfer(env.sql(), env.state.SelectedId, env.state.SelectedAccountId, amount);
 
     QCOMPARE(transfer.outcome, outcome);
     QCOMPARE(transfer.amount, chosen);
     // The check books nothing: the return credits the wallet with its own save.
     QCOMPARE(number(env, "select amount from TableTamirkar"), 20000);
-    QCOMPARE(env.state.WalletAmountText,
-             outcome == wallet::Outcome::Done ? QStringLiteral("20000") : QString());
+    QCOMPARE(transfer.balance, outcome == wallet::Outcome::Done ? 20000 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestWallet)

@@ -1,9 +1,9 @@
-#include "../jobs/windowshot.h"
-#include "admin/backup/formbkf.h"
+#include "admin/ui/formbkf.h"
 #include "core/solardate.h"
 #include "data/sql.h"
 #include "testenv.h"
 #include "testfiles.h"
+#include "windowshot.h"
 
 #include <QComboBox>
 #include <QLabel>

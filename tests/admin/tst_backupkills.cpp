@@ -81,7 +81,11 @@ private:
     // Runs `work` once more, stopped before step `at`; then the next start's recovery.
     void killAt(int at, const std::function<void(BackupService&)>& work);
     void restartTheProgram();
-    BackupService service() { return BackupService(m_env->db, m_env->state); }
+    BackupService service()
+    {
+        return BackupService(m_env->db,
+                             {m_env->state.FiscalYear, m_env->state.YearDbPath, m_env->state.CommonDbPath});
+    }
 
     std::unique_ptr<TestEnv> m_env;
     std::unique_ptr<QTemporaryDir> m_drive;

@@ -1,12 +1,12 @@
-#include "../jobs/windowshot.h"
 #include "admin/backup/backupservice.h"
-#include "admin/backup/formbkf.h"
 #include "admin/backup/serverbackup.h"
+#include "admin/ui/formbkf.h"
 #include "app/login/opendatabase.h"
 #include "data/sql.h"
 #include "testenv.h"
 #include "testfiles.h"
 #include "testserver.h"
+#include "windowshot.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -72,7 +72,7 @@ struct ServerShop
 
     BackupService::Result backup()
     {
-        BackupService service(env.db, env.state);
+        BackupService service(env.db, {env.state.FiscalYear, env.state.YearDbPath, env.state.CommonDbPath});
         service.setFreeSpace([](const QString&) { return qint64(1) << 40; });
         const BackupService::Result result = service.backup(drive.path());
         if (result != BackupService::Result::Done)
@@ -83,7 +83,7 @@ struct ServerShop
 
     BackupService::Result restore()
     {
-        BackupService service(env.db, env.state);
+        BackupService service(env.db, {env.state.FiscalYear, env.state.YearDbPath, env.state.CommonDbPath});
         const BackupService::Result result = service.restore(drive.path());
         if (result != BackupService::Result::Done)
             qInfo("restore: %s", qPrintable(service.lastError()));

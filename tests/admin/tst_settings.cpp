@@ -1,15 +1,15 @@
-#include "../jobs/windowshot.h"
-#include "admin/settings/formsettings.h"
-#include "admin/settings/settingseditor.h"
-#include "admin/settings/shopsettings.h"
+#include "admin/ui/formsettings.h"
+#include "admin/ui/settingseditor.h"
 #include "data/database.h"
+#include "data/shopsettings.h"
 #include "data/sql.h"
 #include "enginedetails.h"
 #include "sms/inbox.h"
-#include "sms/outboxgsm.h"
 #include "sms/serialports.h"
+#include "sms/ui/outboxgsm.h"
 #include "smsrig.h"
 #include "testenv.h"
+#include "windowshot.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "admin/update/softwareupdate.h"
+#include "admin/ui/softwareupdate.h"
 #include "admin/update/updatemessages.h"
 #include "app/menu/pleasewait.h"
 #include "localhttpserver.h"

@@ -1,3 +1,4 @@
+#include "accounts/journal.h"
 #include "accounts/wallet.h"
 #include "app/login/loginmessages.h"
 #include "app/login/loginservice.h"
@@ -326,6 +327,7 @@ void TestLoginService::loginStartsTheMoneyJournal()
     env.exec("insert into TableTamirkar(name, amount, str_amount) values ('حسن', 0, '0')");
     env.exec("insert into TableTamirat(code, price) values (12, 9000)");
     env.exec("insert into TablePrice(id_tamirat, price) values (1, 7000)");
+    journal::carryYearsOf(env.db);
     LoginService service(env.ctx, env.dir.path());
 
     QCOMPARE(service.logIn("1403", "ali", "secret").result, LoginService::Result::LoggedIn);

@@ -1,6 +1,6 @@
-#include "../jobs/windowshot.h"
 #include "app/menu/windowplacement.h"
 #include "app/messages.h"
+#include "windowshot.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,5 +1,6 @@
 #include "app/users/userdialog.h"
 #include "app/users/userslist.h"
+#include "app/users/userssteps.h"
 #include "usersfixture.h"
 
 #include "data/passwordverifier.h"
@@ -151,7 +152,7 @@ void TestUsersScreens::dialogStoresANewUser()
     QTest::mouseClick(child<QAbstractButton>(dialog, "SpeedButton1"), Qt::LeftButton);
     QVERIFY(m_env->messages.shown.isEmpty());
     QVERIFY(!dialog.isVisible());
-    const std::optional<UserRecord> stored = UsersService(m_env->ctx).load(userId(*m_env, "reza"));
+    const std::optional<UserRecord> stored = usersService(m_env->ctx).load(userId(*m_env, "reza"));
     QVERIFY(stored.has_value());
     QCOMPARE(stored->userType, QStringLiteral("admin"));
     QVERIFY(stored->rights[4]);
@@ -170,7 +171,7 @@ void TestUsersScreens::userTypeListShowsOwnRowOnly()
     // Staff read the type in Persian; the stored "user" is unchanged.
     QCOMPARE(child<QTableView>(list, "DBGrid1")->model()->index(0, 1).data().toString(),
              QStringLiteral("کاربر"));
-    QCOMPARE(UsersService(m_env->ctx).load(userId(*m_env, "ali"))->userType, QStringLiteral("user"));
+    QCOMPARE(usersService(m_env->ctx).load(userId(*m_env, "ali"))->userType, QStringLiteral("user"));
     QVERIFY(!child<QAbstractButton>(list, "SpeedButton1")->isEnabled());
     QTest::keyClicks(child<QLineEdit>(list, "Edit1"), "a");
     QCOMPARE(gridNames(list), QStringList{"ali"});

@@ -1,4 +1,4 @@
-#include "app/users/usersservice.h"
+#include "app/users/userssteps.h"
 #include "data/sql.h"
 #include "usersfixture.h"
 
@@ -67,7 +67,7 @@ void TestUsersService::userTypeSeesOnlyOwnRow()
 {
     // The login keeps the name as typed; the list still finds the row.
     logInAs(*m_env, "ALI", "user");
-    UsersService users(m_env->ctx);
+    const UsersService users = usersService(m_env->ctx);
     QCOMPARE(names(users.list()), QStringList{"ali"});
     QVERIFY(!users.search("a").has_value());
     QVERIFY(users.isRestricted());
@@ -89,7 +89,7 @@ void TestUsersService::adminSeesAllAndSearchesBySubstring()
 {
     QFETCH(QString, typed);
     QFETCH(QStringList, expected);
-    UsersService users(m_env->ctx);
+    const UsersService users = usersService(m_env->ctx);
     QCOMPARE(names(users.list()), QStringList({"admin", "ali", "Sara"}));
     QCOMPARE(names(users.search(typed).value()), expected);
 }
@@ -116,7 +116,7 @@ void TestUsersService::searchFollowsTheMatchingRule()
         m_env->exec(
             QStringLiteral("insert into UsersAccount (Usern, Passwd, UserType) values (:n, 'x', 'user')"),
             {{"n", QString::fromUtf8(name)}});
-    UsersService users(m_env->ctx);
+    const UsersService users = usersService(m_env->ctx);
     QCOMPARE(names(users.search(typed).value()), expected);
 }
 
@@ -134,7 +134,7 @@ void TestUsersService::addButtonFollowsTheType()
     QFETCH(QString, type);
     QFETCH(int, expected);
     logInAs(*m_env, "admin", type);
-    const std::optional<bool> mayAdd = UsersService(m_env->ctx).mayAddUsers();
+    const std::optional<bool> mayAdd = usersService(m_env->ctx).mayAddUsers();
     QCOMPARE(mayAdd.has_value() ? int(*mayAdd) : -1, expected);
 }
 
@@ -155,11 +155,11 @@ void TestUsersService::nobodyDeletesTheirOwnRow()
     QFETCH(QString, name);
     QFETCH(QString, type);
     logInAs(*m_env, name, type);
-    UsersService users(m_env->ctx);
+    const UsersService users = usersService(m_env->ctx);
     const UserListRow own = users.list().value(0);
     QCOMPARE(own.usern.toLower(), name.toLower());
     m_env->messages.answers = {true};
-    QVERIFY(!users.remove(own));
+    QVERIFY(!removeUser(m_env->ctx, own));
     QCOMPARE(m_env->messages.shown, QStringList{"کاربر گرامی شما قادر به حذف نام کاربری خودتان نمیباشید"});
     QVERIFY(m_env->messages.asked.isEmpty());
     QCOMPARE(userId(*m_env, own.usern), own.id);
@@ -167,12 +167,12 @@ void TestUsersService::nobodyDeletesTheirOwnRow()
 
 void TestUsersService::deleteAsksFirst()
 {
-    UsersService users(m_env->ctx);
+    const UsersService users = usersService(m_env->ctx);
     const UserListRow sara = users.list().at(2);
     m_env->messages.answers = {false, true};
-    QVERIFY(!users.remove(sara));
+    QVERIFY(!removeUser(m_env->ctx, sara));
     QCOMPARE(userId(*m_env, "Sara"), sara.id);
-    QVERIFY(users.remove(sara));
+    QVERIFY(removeUser(m_env->ctx, sara));
     // The question names the user, and Enter answers No.
     QCOMPARE(m_env->messages.asked,
              QStringList(2, QStringLiteral("آیا میخواهید این اطلاعات را حذف کنید؟\nکاربر Sara")));
@@ -216,7 +216,7 @@ void TestUsersService::saveRefusesInvalidInput()
     record.usern = name;
     record.password = password;
     record.userType = "admin";
-    QVERIFY(!UsersService(m_env->ctx).save(UsersService::EditMode(mode), userId(*m_env, "ali"), record));
+    QVERIFY(!saveUser(m_env->ctx, UsersService::EditMode(mode), userId(*m_env, "ali"), record));
     QCOMPARE(m_env->messages.shown, QStringList{message});
     QCOMPARE(scalar(m_env->sql(), "select count(*) from UsersAccount").toInt(), 3);
     QCOMPARE(storedPassword(*m_env, "ali"), before);
@@ -231,7 +231,7 @@ void TestUsersService::newUserIsStoredWithVerifier()
     record.descr = " انباردار ";
     record.rights[2] = true;
     record.rights[19] = true;
-    QVERIFY(UsersService(m_env->ctx).save(UsersService::EditMode::Add, 0, record));
+    QVERIFY(saveUser(m_env->ctx, UsersService::EditMode::Add, 0, record));
     QVERIFY(m_env->messages.shown.isEmpty());
     QSqlQuery row = m_env->exec("select * from UsersAccount where Usern = 'reza'");
     QVERIFY(row.next());
@@ -246,14 +246,14 @@ void TestUsersService::newUserIsStoredWithVerifier()
 
 void TestUsersService::editWithoutPasswordKeepsIt()
 {
-    UsersService users(m_env->ctx);
+    const UsersService users = usersService(m_env->ctx);
     const qint64 ali = userId(*m_env, "ali");
     const QString before = storedPassword(*m_env, "ali");
     UserRecord record = users.load(ali).value();
     QVERIFY(record.password.isEmpty());
     record.descr = "تعمیرکار";
     record.rights[7] = true;
-    QVERIFY(users.save(UsersService::EditMode::Edit, ali, record));
+    QVERIFY(saveUser(m_env->ctx, UsersService::EditMode::Edit, ali, record));
     QCOMPARE(storedPassword(*m_env, "ali"), before);
     const UserRecord after = users.load(ali).value();
     QCOMPARE(after.descr, QStringLiteral("تعمیرکار"));
@@ -266,11 +266,11 @@ void TestUsersService::editWithPasswordReplacesIt()
 {
     // A password kept as typed by an earlier version becomes a verifier when saved again.
     m_env->exec("update UsersAccount set Passwd = 'old1' where Usern = 'ali'");
-    UsersService users(m_env->ctx);
+    const UsersService users = usersService(m_env->ctx);
     const qint64 ali = userId(*m_env, "ali");
     UserRecord record = users.load(ali).value();
     record.password = "newpass";
-    QVERIFY(users.save(UsersService::EditMode::Edit, ali, record));
+    QVERIFY(saveUser(m_env->ctx, UsersService::EditMode::Edit, ali, record));
     const QString stored = storedPassword(*m_env, "ali");
     QVERIFY(password::isVerifier(stored));
     QVERIFY(password::matches("newpass", stored));
@@ -284,12 +284,12 @@ void TestUsersService::ownRightsTakeEffectOnSave()
     QWidget* settings = new QWidget(&mainStrip);
     settings->setObjectName("Image11");
     m_env->state.Rights.fill(true);
-    UsersService users(m_env->ctx);
+    const UsersService users = usersService(m_env->ctx);
     const qint64 own = userId(*m_env, "admin");
     UserRecord record = users.load(own).value();
     record.rights[16] = false; // settings
     record.rights[17] = false; // backup
-    QVERIFY(users.save(UsersService::EditMode::Edit, own, record));
+    QVERIFY(saveUser(m_env->ctx, UsersService::EditMode::Edit, own, record));
     QVERIFY(!m_env->state.hasRight(17));
     QVERIFY(!m_env->state.CanBackup);
     QVERIFY(m_env->state.CanRestore);
@@ -300,7 +300,7 @@ void TestUsersService::ownRightsTakeEffectOnSave()
     record = users.load(sara).value();
     record.rights[16] = true;
     record.rights[0] = false;
-    QVERIFY(users.save(UsersService::EditMode::Edit, sara, record));
+    QVERIFY(saveUser(m_env->ctx, UsersService::EditMode::Edit, sara, record));
     QVERIFY(!m_env->state.hasRight(17));
     QVERIFY(m_env->state.hasRight(1));
 }
@@ -308,13 +308,13 @@ void TestUsersService::ownRightsTakeEffectOnSave()
 void TestUsersService::userTypeChangesOnlyOwnPassword()
 {
     logInAs(*m_env, "ali", "user");
-    UsersService users(m_env->ctx);
+    const UsersService users = usersService(m_env->ctx);
     const qint64 ali = userId(*m_env, "ali");
     UserRecord record = users.load(ali).value();
     record.rights.fill(true);
     record.descr = "مدیر";
     record.password = "mine1";
-    QVERIFY(users.save(UsersService::EditMode::Edit, ali, record));
+    QVERIFY(saveUser(m_env->ctx, UsersService::EditMode::Edit, ali, record));
     const UserRecord after = users.load(ali).value();
     QCOMPARE(after.descr, QStringLiteral("کاربر ali"));
     QVERIFY(after.rights[0]);
@@ -326,10 +326,10 @@ void TestUsersService::userTypeChangesOnlyOwnPassword()
     const QString saras = storedPassword(*m_env, "Sara");
     record = users.load(userId(*m_env, "Sara")).value();
     record.password = "taken1";
-    QVERIFY(users.save(UsersService::EditMode::Edit, userId(*m_env, "Sara"), record));
+    QVERIFY(saveUser(m_env->ctx, UsersService::EditMode::Edit, userId(*m_env, "Sara"), record));
     QCOMPARE(storedPassword(*m_env, "Sara"), saras);
     record.usern = "mallory";
-    QVERIFY(!users.save(UsersService::EditMode::Add, 0, record));
+    QVERIFY(!saveUser(m_env->ctx, UsersService::EditMode::Add, 0, record));
     QCOMPARE(userId(*m_env, "mallory"), -1);
 }
 

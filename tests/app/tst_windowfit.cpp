@@ -1,9 +1,9 @@
 #include "app/menu/menustrip.h"
 #include "app/menu/windowplacement.h"
 #include "app/startup/screenfont.h"
-#include "jobrows.h"
-#include "reports/engine/pagedpreview.h"
-#include "reports/engine/reportpreview.h"
+#include "print/pagedpreview.h"
+#include "reports/ui/reportpreview.h"
+#include "shoprows.h"
 #include "testenv.h"
 
 #include <QAbstractButton>
@@ -135,15 +135,15 @@ void TestWindowFit::init()
     m_env = std::make_unique<TestEnv>();
     m_env->state.Rights.fill(true);
     registerAllScreens(m_env->screens);
-    const qint64 job = addJob(*m_env, {{"code", 7},
-                                       {"devicename", "تلویزیون"},
-                                       {"customer", "رضا"},
-                                       {"phone", "09121234567"},
-                                       {"date_daryaft", "1403/08/01"},
-                                       {"date_tamir", "1403/08/10"},
-                                       {"price", 500000},
-                                       {"st_price", "500,000"}});
-    m_env->state.SelectedId = QString::number(job);
+    const QString job = addJob(*m_env, {{"code", 7},
+                                        {"devicename", "تلویزیون"},
+                                        {"customer", "رضا"},
+                                        {"phone", "09121234567"},
+                                        {"date_daryaft", "1403/08/01"},
+                                        {"date_tamir", "1403/08/10"},
+                                        {"price", 500000},
+                                        {"st_price", "500,000"}});
+    m_env->state.SelectedId = job;
     m_env->state.SelectedJobCode = QStringLiteral("7");
     m_env->state.SelectedPhone = QStringLiteral("09121234567");
     m_env->state.JobPrice = 500000;

@@ -67,7 +67,7 @@ void fillShop(const QString& dataRoot)
                {{"code", base + 3}});
         runSql(sql, QStringLiteral("insert into factor(factno, type_fact, Name) values (1, 1, 'فاکتور')"));
 
-        journal::setUser(sql, QStringLiteral("sara"));
+        setUserOf(sql, QStringLiteral("sara"));
         clock.current = QDateTime(QDate(year == kYears.first() ? 2023 : 2024, 5, 20), QTime(11, 0));
         Transaction tx(sql);
         const QString firstJob = scalar(sql, QStringLiteral("select min(id) from TableTamirat")).toString();

@@ -3,7 +3,8 @@
 #include "data/sql.h"
 #include "enginedetails.h"
 #include "jobs/joblistmodel.h"
-#include "jobs/jobregister.h"
+#include "jobs/ui/jobregister.h"
+#include "shoprows.h"
 #include "testenv.h"
 #include "windowshot.h"
 
@@ -16,27 +17,6 @@
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QVariantMap>
-
-// Jobs and payment rows written straight into a test's year database.
-inline QString addJob(TestEnv& env, const QVariantMap& columns)
-{
-    QStringList names, params;
-    for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
-        names << it.key();
-        params << QLatin1Char(':') + it.key();
-    }
-    env.exec(
-        QStringLiteral("insert into TableTamirat(%1) values (%2)").arg(names.join(','), params.join(',')),
-        columns);
-    return scalar(env.sql(), QStringLiteral("select max(id) from TableTamirat")).toString();
-}
-
-inline void addPayment(TestEnv& env, const QString& jobId, qint64 amount, int kind = 0)
-{
-    env.exec(QStringLiteral(
-                 "insert into TablePrice(id_tamirat, typeprice, price, st_price) values (:j, :k, :p, :s)"),
-             {{"j", jobId}, {"k", kind}, {"p", amount}, {"s", QString::number(amount)}});
-}
 
 inline QString addAccount(TestEnv& env, const QString& name, const QString& phone1 = QString(),
                           qint64 wallet = 0)

@@ -75,7 +75,7 @@ void TestDelivery::jobWithPayments()
 {
     JobEnv env;
     const QString id = repairedJob(env, 800000);
-    addPayment(env, id, 350000);
+    addPayment(env, PaymentRow(id).amount(350000));
     env.messages.answers = {false};
     const StepRun run = runStep(env, "SpeedButton5", {});
     QCOMPARE(run.opening.value("Edit1"), QString("350,000"));
@@ -124,7 +124,7 @@ void TestDelivery::refusals()
     JobEnv env;
     const QString id = repairedJob(env, price);
     if (paid)
-        addPayment(env, id, paid);
+        addPayment(env, PaymentRow(id).amount(paid));
     const StepRun run = runStep(env, "SpeedButton5", fields);
     QCOMPARE(env.messages.shown, QStringList{message});
     QCOMPARE(run.result, int(QDialog::Rejected));

@@ -1,6 +1,6 @@
 #include "jobfixture.h"
-#include "jobs/intakedialog.h"
 #include "jobs/jobsrepository.h"
+#include "jobs/ui/intakedialog.h"
 
 #include <QtTest>
 

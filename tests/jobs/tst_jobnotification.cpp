@@ -1,4 +1,4 @@
-#include "jobs/sms/jobnotification.h"
+#include "jobs/ui/jobnotification.h"
 #include "testenv.h"
 
 #include <QSqlQuery>

@@ -1,11 +1,12 @@
 #include "app/screens.h"
 #include "barcodereader.h"
 #include "data/sql.h"
-#include "jobrows.h"
 #include "jobs/receipt/intaketicket.h"
 #include "jobs/receipt/receipt.h"
+#include "jobs/ui/receiptscreens.h"
 #include "pdftext.h"
 #include "recordingpreview.h"
+#include "shoprows.h"
 #include "testenv.h"
 
 #include <QtTest>
@@ -51,7 +52,7 @@ using Show = void (*)(AppContext&, QWidget*, report::Preview&);
 void previewFor(TestEnv& env, const QVariantMap& job, Show show, RecordingPreview& preview)
 {
     setShop(env);
-    env.state.SelectedId = QString::number(addJob(env, job));
+    env.state.SelectedId = addJob(env, job);
     show(env.ctx, nullptr, preview);
 }
 
@@ -150,7 +151,7 @@ void TestReceipt::layoutOnThePage()
 {
     TestEnv env;
     setShop(env);
-    const auto job = receipt::readJob(env.sql(), QString::number(addJob(env, repairedJob())));
+    const auto job = receipt::readJob(env.sql(), addJob(env, repairedJob()));
     QVERIFY(job);
     const report::Document document = receipt::document(*job, receipt::readShop(env.sql(), env.state));
     QCOMPARE(document.page.sizeMm(), QSizeF(210, 148));
@@ -195,7 +196,7 @@ void TestReceipt::checksBeforePreview()
     QFETCH(QStringList, messages);
     QFETCH(int, previews);
     TestEnv env;
-    const qint64 id = addJob(env, job);
+    const qint64 id = addJob(env, job).toLongLong();
     env.state.SelectedId = selectedId.isNull() ? QString::number(id) : selectedId;
     RecordingPreview preview;
     receipt::showReceipt(env.ctx, nullptr, preview);
@@ -206,7 +207,7 @@ void TestReceipt::checksBeforePreview()
 void TestReceipt::eachPressReadsTheRowAfresh()
 {
     TestEnv env;
-    env.state.SelectedId = QString::number(addJob(env, repairedJob()));
+    env.state.SelectedId = addJob(env, repairedJob());
     registerJobsScreens(env.screens);
     QVERIFY(env.screens.contains("Receipt") && env.screens.contains("Formcall"));
     RecordingPreview preview;
@@ -276,7 +277,7 @@ void TestReceipt::ticketOnSmallPaper()
 {
     TestEnv env;
     setShop(env);
-    const auto job = receipt::readJob(env.sql(), QString::number(addJob(env, repairedJob())));
+    const auto job = receipt::readJob(env.sql(), addJob(env, repairedJob()));
     QVERIFY(job);
     const report::Document ticket = receipt::intakeTicket(*job, receipt::readShop(env.sql(), env.state));
     QCOMPARE(ticket.page.sizeMm(), QSizeF(105, 148));

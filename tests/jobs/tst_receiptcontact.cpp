@@ -1,6 +1,6 @@
 #include "data/sql.h"
-#include "jobrows.h"
-#include "jobs/receipt/formcall.h"
+#include "jobs/ui/formcall.h"
+#include "shoprows.h"
 #include "testenv.h"
 
 #include <QLineEdit>
@@ -93,7 +93,8 @@ void TestReceiptContact::cardDetails()
     env.state.CardHolder = "محمد رضایی";
     env.messages.answers = answers;
     env.exec("insert into TableTamirkar(name, phone1) values ('رضا', :p)", {{"p", accountMobile}});
-    const qint64 id = addJob(env, {{"customer", "علی"}, {"phone", customerPhone}, {"tamirkar_name", "رضا"}});
+    const qint64 id =
+        addJob(env, {{"customer", "علی"}, {"phone", customerPhone}, {"tamirkar_name", "رضا"}}).toLongLong();
     Formcall dialog(env.ctx);
     dialog.fill(QString::number(id));
     dialog.show();

@@ -4,8 +4,8 @@
 #include "data/schema.h"
 #include "jobfixture.h"
 #include "jobs/joblistmodel.h"
-#include "jobs/jobregister.h"
 #include "jobs/jobsearchindex.h"
+#include "jobs/ui/jobregister.h"
 #include "windowshot.h"
 
 #include <QLabel>
@@ -432,7 +432,7 @@ void TestRegister::deleteRefusedWithPayments()
 {
     JobEnv env;
     const QString id = addJob(env, {{"code", 1400}, {"customer", "کاوه یزدانی"}});
-    addPayment(env, id, 1000);
+    addPayment(env, PaymentRow(id).amount(1000));
     JobRegister reg(env.ctx);
     reg.show();
     env.messages.answers = {true};
@@ -458,7 +458,7 @@ void TestRegister::deleteRemovesOnlyThatJob()
     JobEnv env;
     const QString first = addJob(env, {{"code", 3}, {"customer", "اول"}});
     const QString second = addJob(env, {{"code", 3}, {"customer", "دوم"}});
-    addPayment(env, first, 2000);
+    addPayment(env, PaymentRow(first).amount(2000));
     JobRegister reg(env.ctx);
     reg.show();
     auto* grid = reg.findChild<QTableView*>("DBGrid1");

@@ -1,6 +1,6 @@
 #include "core/money.h"
 #include "jobfixture.h"
-#include "jobs/sms/jobnotification.h"
+#include "jobs/ui/jobnotification.h"
 
 #include <QtTest>
 
@@ -44,7 +44,7 @@ void TestRepair::settlementFollowsFee()
     JobEnv env;
     const QString id = addJob(env, {{"code", 152}, {"status", "نامشخص"}, {"phone", "09121234567"}});
     for (qint64 amount : payments)
-        addPayment(env, id, amount);
+        addPayment(env, PaymentRow(id).amount(amount));
     env.messages.answers = {true};
     const StepRun run =
         runStep(env, "SpeedButton3", {{"Edit1", fee}, {"Edit2", "250000"}, {"RichEdit1", "تعویض خازن"}});

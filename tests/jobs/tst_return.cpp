@@ -1,8 +1,8 @@
-#include "accounts/formresultprice.h"
+#include "accounts/ui/formresultprice.h"
 #include "app/input/fields.h"
 #include "jobfixture.h"
 #include "jobs/returnservice.h"
-#include "jobs/sms/jobnotification.h"
+#include "jobs/ui/jobnotification.h"
 
 #include <QtTest>
 
@@ -64,8 +64,8 @@ QString TestReturn::paidRepairedJob(JobEnv& env, const QString& accountId)
                                     {"mandeh", 50000},
                                     {"hazineh", 20000},
                                     {"status", "بدهکار"}});
-    addPayment(env, id, 100000);
-    addPayment(env, id, 50000);
+    addPayment(env, PaymentRow(id).amount(100000));
+    addPayment(env, PaymentRow(id).amount(50000));
     return id;
 }
 

@@ -1,5 +1,5 @@
 #include "barcodereader.h"
-#include "reports/engine/barcode.h"
+#include "print/barcode.h"
 
 #include <QImage>
 #include <QPainter>

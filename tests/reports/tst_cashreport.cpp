@@ -1,16 +1,17 @@
-#include "../jobs/windowshot.h"
 #include "accounts/journal.h"
 #include "accounts/payments.h"
 #include "app/input/fields.h"
 #include "app/screens.h"
 #include "core/solardate.h"
+#include "data/database.h"
 #include "data/sql.h"
 #include "pdftext.h"
+#include "print/reportrenderer.h"
 #include "recordingpreview.h"
 #include "reports/cash/cashreport.h"
-#include "reports/cash/formsandogh.h"
-#include "reports/engine/reportrenderer.h"
+#include "reports/ui/formsandogh.h"
 #include "testenv.h"
+#include "windowshot.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -28,7 +29,7 @@ void record(TestEnv& env, const QString& date, const QString& user, Kind kind, i
 {
     const QDateTime was = env.clock.current;
     env.clock.current = QDateTime(*solar::toGregorian(date), QTime(10, 0));
-    journal::setUser(env.sql(), user);
+    setUserOf(env.sql(), user);
     journal::append(env.sql(), {kind, paymentKind, QString(), QString(), amount, 0, 0, std::nullopt});
     env.clock.current = was;
 }

@@ -1,11 +1,11 @@
 #include "app/screens.h"
 #include "core/money.h"
 #include "data/sql.h"
-#include "jobrows.h"
 #include "pdftext.h"
 #include "recordingpreview.h"
 #include "reports/debtors/debtorsreport.h"
-#include "reports/debtors/debtorsscreen.h"
+#include "reports/ui/debtorsscreen.h"
+#include "shoprows.h"
 #include "testenv.h"
 
 #include <QtTest>
@@ -136,7 +136,7 @@ void TestDebtorsReport::debtors()
     TestEnv env;
     for (const QVariantMap& columns : jobs)
         addJob(env, columns);
-    DebtorsReport report(env.state, env.sql());
+    DebtorsReport report(env.state.FiscalYear, env.sql());
     report.build(env.clock.today());
     QCOMPARE(rowsOf(report.rows()), expected);
 }
@@ -174,7 +174,7 @@ void TestDebtorsReport::sameRowsAsOneSumPerDebtor()
     }
     fixture.commit();
     buildPerDebtor(env);
-    DebtorsReport report(env.state, env.sql());
+    DebtorsReport report(env.state.FiscalYear, env.sql());
     const QVector<DebtorsReport::Row> expected = report.rows();
     QVERIFY(expected.size() >= 5);
     qint64 total = 0;
@@ -196,15 +196,14 @@ void TestDebtorsReport::secondRunGivesSameRowsAndKeys()
     TestEnv env;
     addJob(env, job("رضا", "", 1200));
     addJob(env, job("", "مریم", 800));
-    env.state.ReportFromKey = "13990101";
-    DebtorsReport report(env.state, env.sql());
+    DebtorsReport report(env.state.FiscalYear, env.sql());
     report.build(env.clock.today());
     const Rows first = rowsOf(report.rows());
-    report.build(env.clock.today());
+    const DebtorsReport::KeyRange range = report.build(env.clock.today());
     QCOMPARE(rowsOf(report.rows()), first);
     QCOMPARE(first.size(), 2);
-    QCOMPARE(env.state.ReportFromKey, QString("14030101"));
-    QCOMPARE(env.state.ReportToKey, QString("14030818"));
+    QCOMPARE(range.fromKey, QString("14030101"));
+    QCOMPARE(range.toKey, QString("14030818"));
     QCOMPARE(scalar(env.sql(), "select st_price from Tablereport where name = 'رضا'").toString(),
              QString("1,200"));
 }
@@ -214,7 +213,7 @@ void TestDebtorsReport::printedPage()
     TestEnv env;
     addJob(env, job("رضا", "", 1200000));
     addJob(env, job("", "مریم", 800));
-    DebtorsReport report(env.state, env.sql());
+    DebtorsReport report(env.state.FiscalYear, env.sql());
     report.build(env.clock.today());
     const QString text = pdftext::text(report.document(report.rows()));
     for (const QString& expected :
@@ -236,7 +235,7 @@ void TestDebtorsReport::progressCountsEveryJob()
     for (int i = 0; i < 5; ++i)
         addJob(env, job("رضا", "", 10));
     QList<QPair<int, int>> seen;
-    DebtorsReport report(env.state, env.sql());
+    DebtorsReport report(env.state.FiscalYear, env.sql());
     report.build(env.clock.today(), [&](int done, int total) { seen.append({done, total}); });
     QCOMPARE(seen.size(), 5);
     QCOMPARE(seen.first(), qMakePair(1, 5));

@@ -1,10 +1,10 @@
 #include "data/sql.h"
-#include "jobrows.h"
 #include "pdftext.h"
+#include "print/barchartpicture.h"
 #include "recordingpreview.h"
-#include "reports/chart/barchartpicture.h"
-#include "reports/chart/formnemodar.h"
 #include "reports/chart/performancechart.h"
+#include "reports/ui/formnemodar.h"
+#include "shoprows.h"
 #include "testenv.h"
 
 #include <QComboBox>
@@ -98,7 +98,7 @@ void TestPerformanceChart::barsOfPeriod()
     QFETCH(QStringList, expected);
     TestEnv env;
     env.state.FiscalYear = fiscalYear;
-    PerformanceChart chart(env.state, env.sql());
+    PerformanceChart chart(env.state.FiscalYear, env.state.ShopName, env.sql());
     chart.build(period, Profit::Net);
     const auto bars = chart.bars();
     QCOMPARE(labels(bars), expected);
@@ -136,7 +136,7 @@ void TestPerformanceChart::values()
     repaired(env, 14030715, 500000, 200000);
     addJob(env, {{"dt", 0}, {"price", 0}, {"hazineh", 50000}, {"status", "غیرقابل تعمیر"}, {"db", 14030715}});
     addJob(env, {{"dd", 14030715}, {"status", "نامشخص"}, {"price", 900}});
-    PerformanceChart chart(env.state, env.sql());
+    PerformanceChart chart(env.state.FiscalYear, env.state.ShopName, env.sql());
     chart.build(period, profit);
     const auto bars = chart.bars();
     QCOMPARE(valueOf(bars, label), expected);
@@ -149,7 +149,7 @@ void TestPerformanceChart::rebuiltFromScratch()
     repaired(env, 14030101, 3000000000, 1000);
     repaired(env, 14030131, 7, 20);
     repaired(env, 14030201, 1, 0);
-    PerformanceChart chart(env.state, env.sql());
+    PerformanceChart chart(env.state.FiscalYear, env.state.ShopName, env.sql());
     chart.build(0, Profit::Gross);
     chart.build(PerformanceChart::kWholeYear, Profit::Net);
     const auto bars = chart.bars();
@@ -165,7 +165,7 @@ void TestPerformanceChart::printedTitles()
     TestEnv env;
     env.state.ShopName = "تعمیرگاه نمونه";
     repaired(env, 14030715, 500000, 0);
-    PerformanceChart chart(env.state, env.sql());
+    PerformanceChart chart(env.state.FiscalYear, env.state.ShopName, env.sql());
     chart.build(6, Profit::Gross);
     const report::Document month = chart.document(chart.bars(), 6);
     const QString text = pdftext::text(month);
@@ -295,7 +295,7 @@ void TestPerformanceChart::scaleOnBothSidesWithoutValueMarks()
 {
     TestEnv env;
     repaired(env, 14030715, 500000, 0);
-    PerformanceChart chart(env.state, env.sql());
+    PerformanceChart chart(env.state.FiscalYear, env.state.ShopName, env.sql());
     chart.build(PerformanceChart::kWholeYear, Profit::Gross);
     const auto words = pdftext::words(chart.document(chart.bars(), PerformanceChart::kWholeYear));
     QList<double> zeros;

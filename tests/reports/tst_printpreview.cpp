@@ -1,12 +1,12 @@
 #include "jobs/receipt/receipt.h"
 #include "pdftext.h"
+#include "print/pagedpreview.h"
+#include "print/reportrenderer.h"
+#include "print/tableexport.h"
+#include "print/tabularlayout.h"
 #include "reports/chart/performancechart.h"
 #include "reports/debtors/debtorsreport.h"
-#include "reports/engine/pagedpreview.h"
-#include "reports/engine/reportpreview.h"
-#include "reports/engine/reportrenderer.h"
-#include "reports/engine/tableexport.h"
-#include "reports/engine/tabularlayout.h"
+#include "reports/ui/reportpreview.h"
 #include "testenv.h"
 
 #include <QAction>
@@ -28,7 +28,7 @@ report::Document debtorsDocument(TestEnv& env)
     QVector<DebtorsReport::Row> rows;
     for (int i = 1; i <= 25; ++i)
         rows.append({QStringLiteral("بدهکار%1").arg(i), i * 1000, QStringLiteral("%1,000").arg(i)});
-    return DebtorsReport(env.state, env.sql()).document(rows);
+    return DebtorsReport(env.state.FiscalYear, env.sql()).document(rows);
 }
 
 report::Document paper(TestEnv& env, Paper kind)
@@ -44,7 +44,7 @@ report::Document paper(TestEnv& env, Paper kind)
     case Paper::Debtors:
         return debtorsDocument(env);
     case Paper::Chart: {
-        PerformanceChart chart(env.state, env.sql());
+        PerformanceChart chart(env.state.FiscalYear, env.state.ShopName, env.sql());
         chart.build(PerformanceChart::kWholeYear, PerformanceChart::Profit::Gross);
         return chart.document(chart.bars(), PerformanceChart::kWholeYear);
     }

@@ -1,7 +1,7 @@
 #include "pdftext.h"
-#include "reports/engine/reportrenderer.h"
-#include "reports/engine/tableexport.h"
-#include "reports/engine/tabularlayout.h"
+#include "print/reportrenderer.h"
+#include "print/tableexport.h"
+#include "print/tabularlayout.h"
 
 #include <QtTest>
 

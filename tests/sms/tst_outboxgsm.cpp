@@ -1,5 +1,5 @@
-#include "admin/settings/shopsettings.h"
-#include "sms/outboxgsm.h"
+#include "data/shopsettings.h"
+#include "sms/ui/outboxgsm.h"
 #include "smsrig.h"
 
 #include <QtTest>

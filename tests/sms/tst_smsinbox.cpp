@@ -1,7 +1,7 @@
 #include "core/smsdeliver.h"
 #include "data/sql.h"
-#include "jobrows.h"
 #include "pdufields.h"
+#include "shoprows.h"
 #include "sms/inbox.h"
 #include "sms/inboxresponder.h"
 #include "sms/outbox.h"

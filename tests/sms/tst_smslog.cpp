@@ -1,14 +1,14 @@
-#include "../jobs/windowshot.h"
 #include "app/input/fields.h"
 #include "app/startup/screenfont.h"
 #include "core/smsdeliver.h"
-#include "jobrows.h"
 #include "pdufields.h"
-#include "sms/formsmslog.h"
+#include "shoprows.h"
 #include "sms/inboxresponder.h"
-#include "sms/smssign.h"
 #include "sms/smstexts.h"
+#include "sms/ui/formsmslog.h"
+#include "sms/ui/smssign.h"
 #include "testenv.h"
+#include "windowshot.h"
 
 #include <QHeaderView>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "core/pdu.h"
-#include "jobrows.h"
-#include "jobs/sms/jobnotification.h"
+#include "jobs/ui/jobnotification.h"
 #include "pdufields.h"
+#include "shoprows.h"
 #include "sms/inbox.h"
 #include "smsrig.h"
 

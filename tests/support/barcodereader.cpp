@@ -1,6 +1,6 @@
 #include "barcodereader.h"
 
-#include "reports/engine/reportrenderer.h"
+#include "print/reportrenderer.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "pdftext.h"
 
-#include "reports/engine/reportrenderer.h"
+#include "print/reportrenderer.h"
 
 #include <QFile>
 #include <QProcess>

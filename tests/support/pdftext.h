@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/engine/reportlayout.h"
+#include "print/reportlayout.h"
 
 #include <QRectF>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sms/gsm.h"
+#include "app/gsm.h"
 
 #include <QList>
 #include <QPair>

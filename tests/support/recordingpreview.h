@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/engine/reportpreview.h"
+#include "reports/ui/reportpreview.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #include "smsrig.h"
 
-#include "admin/settings/shopsettings.h"
+#include "data/shopsettings.h"
 
 SmsRig::SmsRig(FakeModem::Behaviour behaviour) : modem(behaviour)
 {

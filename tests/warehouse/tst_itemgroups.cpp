@@ -1,7 +1,7 @@
 #include "data/sql.h"
 #include "testenv.h"
-#include "warehouse/grouplist.h"
 #include "warehouse/groupsservice.h"
+#include "warehouse/ui/grouplist.h"
 
 #include <QSqlRecord>
 #include <QtTest>

@@ -1,7 +1,7 @@
 #include "data/sql.h"
 #include "testenv.h"
-#include "warehouse/stockitemlist.h"
 #include "warehouse/stockitemsservice.h"
+#include "warehouse/ui/stockitemlist.h"
 
 #include <QSqlRecord>
 #include <QtTest>

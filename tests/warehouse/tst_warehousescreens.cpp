@@ -2,10 +2,11 @@
 #include "app/screens.h"
 #include "data/sql.h"
 #include "testenv.h"
-#include "warehouse/formae_anbar.h"
-#include "warehouse/formae_group.h"
-#include "warehouse/formanbar.h"
-#include "warehouse/formgroupanbar.h"
+#include "typing.h"
+#include "warehouse/ui/formae_anbar.h"
+#include "warehouse/ui/formae_group.h"
+#include "warehouse/ui/formanbar.h"
+#include "warehouse/ui/formgroupanbar.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -29,13 +30,6 @@ template <class Dialog> void showActive(Dialog& dialog)
     dialog.show();
     dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-}
-
-// Types `text` key by key, Persian letters included.
-void typeText(QWidget* field, const QString& text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 void pressEnter(QWidget* field)
@@ -91,7 +85,7 @@ void TestWarehouseScreens::groupDialogSavesOnEnterAndRefusesDuplicate()
     showActive(dialog);
     QCOMPARE(QApplication::focusWidget(), dialog.Edit1());
 
-    typeText(dialog.Edit1(), "لوازم جانبی");
+    typeKeys(dialog.Edit1(), "لوازم جانبی");
     pressEnter(dialog.Edit1());
     QCOMPARE(env.messages.shown, QStringList{"این نام قبلا ثبت شده"});
     QVERIFY(dialog.isVisible());
@@ -125,7 +119,7 @@ void TestWarehouseScreens::itemDialogEnterOrderAndZeroFill()
     QCOMPARE(dialog.Edit3()->text(), QString());
 
     dialog.Edit1()->setText("فیوز");
-    typeText(dialog.Edit3(), "1250000");
+    typeKeys(dialog.Edit3(), "1250000");
     QCOMPARE(dialog.Edit3()->text(), QString("1,250,000"));
     pressEnter(dialog.Edit3());
     QVERIFY(!dialog.isVisible());
@@ -195,7 +189,7 @@ void TestWarehouseScreens::searchBoxFiltersAsTypedAndEnterGoesToGrid()
     QCOMPARE(QApplication::focusWidget(), grid);
 
     search->setFocus();
-    typeText(search, "شارژ");
+    typeKeys(search, "شارژ");
 
     QCOMPARE(screen.list().rows().rowCount(), 2);
     QCOMPARE(screen.list().rows().recNo(), 1);

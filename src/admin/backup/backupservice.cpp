@@ -4,7 +4,6 @@
 #include "admin/backup/drives.h"
 #include "admin/backup/generations.h"
 #include "admin/backup/serverbackup.h"
-#include "app/sharedstate.h"
 #include "core/solardate.h"
 #include "data/database.h"
 #include "data/databasefile.h"
@@ -60,8 +59,8 @@ struct BackupService::Piece
     QString compressed; // staged in the local folder under localName
 };
 
-BackupService::BackupService(Database& db, const SharedState& state)
-    : m_db(db), m_yearDb(state.YearDbPath), m_commonDb(state.CommonDbPath), m_fiscalYear(state.FiscalYear),
+BackupService::BackupService(Database& db, const Files& files)
+    : m_db(db), m_yearDb(files.yearDb), m_commonDb(files.commonDb), m_fiscalYear(files.fiscalYear),
       m_progress([](qint64, qint64) {}), m_freeSpace(freeBytes)
 {}
 

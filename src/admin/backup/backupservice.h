@@ -8,7 +8,6 @@
 
 class Database;
 class ServerBackup;
-struct SharedState;
 
 // Backs up the year and common database files of the logged-in fiscal year as
 // compressed copies, first under "BackUp" in the data folder (always) and then
@@ -57,7 +56,15 @@ public:
     using Progress = std::function<void(qint64 value, qint64 maximum)>;
     using FreeSpace = std::function<qint64(const QString& driveRoot)>;
 
-    BackupService(Database& db, const SharedState& state);
+    // The logged-in fiscal year and the paths of its two files.
+    struct Files
+    {
+        QString fiscalYear;
+        QString yearDb;
+        QString commonDb;
+    };
+
+    BackupService(Database& db, const Files& files);
 
     void setProgress(Progress progress) { m_progress = std::move(progress); }
     // Where the free space of a drive is read; the volume's own by default.

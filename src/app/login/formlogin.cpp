@@ -1,6 +1,7 @@
 #include "app/login/formlogin.h"
 
 #include "app/appcontext.h"
+#include "app/gsm.h"
 #include "app/input/buttonrow.h"
 #include "app/input/enterorder.h"
 #include "app/input/fields.h"
@@ -12,7 +13,6 @@
 #include "core/digits.h"
 #include "core/solardate.h"
 #include "data/database.h"
-#include "sms/gsm.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,6 +1,5 @@
 #include "app/login/loginservice.h"
 
-#include "accounts/journal.h"
 #include "app/appcontext.h"
 #include "app/login/loginmessages.h"
 #include "app/login/opendatabase.h"
@@ -11,6 +10,7 @@
 #include "data/database.h"
 #include "data/passwordverifier.h"
 #include "data/sql.h"
+#include "users/usersservice.h"
 
 #include <QDebug>
 
@@ -67,7 +67,7 @@ LoginService::Outcome LoginService::logIn(const QString& yearText, const QString
         }))
         return {Result::Refused, QStringLiteral("Edit1")};
     m_ctx.state.FiscalYear = year;
-    journal::setUser(m_ctx.db.handle(), m_ctx.state.CurrentUserName);
+    setUserOf(m_ctx.db.handle(), m_ctx.state.CurrentUserName);
     return {Result::LoggedIn, QString()};
 }
 
@@ -113,7 +113,7 @@ bool LoginService::checkUser(const QString& password)
             qWarning().noquote() << "stored password of user" << id << "not yet replaced:" << e.what();
         }
     }
-    user_access(m_ctx.state, user);
+    user_access(m_ctx.state, rightsOf(user));
     return true;
 }
 

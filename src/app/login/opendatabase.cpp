@@ -1,6 +1,5 @@
 #include "app/login/opendatabase.h"
 
-#include "accounts/journal.h"
 #include "app/appcontext.h"
 #include "app/messages.h"
 #include "core/bidi.h"
@@ -68,18 +67,6 @@ bool filesTrusted(AppContext& ctx, const QString& commonPath, const QString& yea
     return false;
 }
 
-// The money journal carries the year's paid sums from the year's first opening on.
-void carryYearIntoJournal(AppContext& ctx)
-{
-    // Without the carried sums the journal still records every new movement;
-    // the shop can work on, and the cause is in the log.
-    try {
-        journal::carryYear(ctx.db.handle());
-    } catch (const DbError& e) {
-        qWarning().noquote() << "paid sums of the year not carried into the money journal:" << e.what();
-    }
-}
-
 // On a server the data folder still holds this counter's log and its local
 // backups, found beside where the common file would be.
 bool openYearOnServer(AppContext& ctx, const QString& dataRoot, const QString& fiscalYear)
@@ -90,7 +77,6 @@ bool openYearOnServer(AppContext& ctx, const QString& dataRoot, const QString& f
     ctx.state.CommonDbPath = commonDbPath(dataRoot);
     ctx.state.YearDbPath = ctx.db.yearPath();
     ctx.state.TemplateDbPath.clear();
-    carryYearIntoJournal(ctx);
     return true;
 }
 
@@ -120,7 +106,6 @@ bool opendatabase(AppContext& ctx, const QString& dataRoot, const QString& fisca
     QString error;
     QString failedPath;
     if (ctx.db.open(ctx.state.CommonDbPath, ctx.state.YearDbPath, &error, &failedPath)) {
-        carryYearIntoJournal(ctx);
         return true;
     }
     return reportUnopened(ctx, failedPath, error);

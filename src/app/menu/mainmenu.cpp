@@ -6,7 +6,7 @@
 #include "app/menu/menustrip.h"
 #include "app/screens.h"
 #include "app/users/userslist.h"
-#include "sms/smssign.h"
+#include "sms/ui/smssign.h"
 
 #include <QTimer>
 

@@ -9,7 +9,7 @@
 #include "app/menu/picturebutton.h"
 #include "app/messages.h"
 #include "app/rights.h"
-#include "app/users/usersservice.h"
+#include "app/users/userssteps.h"
 #include "data/sql.h"
 
 #include <QCheckBox>
@@ -50,7 +50,7 @@ const int kRightOrder[20] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 20, 10, 11, 12, 13, 14, 
 } // namespace
 
 UserDialog::UserDialog(AppContext& ctx, UsersService::EditMode mode, qint64 editedId, QWidget* parent)
-    : QDialog(parent), m_ctx(ctx), m_users(ctx), m_mode(mode), m_editedId(editedId)
+    : QDialog(parent), m_ctx(ctx), m_mode(mode), m_editedId(editedId)
 {
     loadMenuPictures();
     setObjectName(QStringLiteral("FormAEUser"));
@@ -121,7 +121,7 @@ void UserDialog::showEvent(QShowEvent* event)
 
 void UserDialog::fill()
 {
-    const bool restricted = m_users.isRestricted();
+    const bool restricted = usersService(m_ctx).isRestricted();
     m_descr->setEnabled(!restricted);
     for (QCheckBox* box : m_rights)
         box->setEnabled(!restricted);
@@ -136,7 +136,7 @@ void UserDialog::fill()
             box->setChecked(false);
         return;
     }
-    const std::optional<UserRecord> stored = m_users.load(m_editedId);
+    const std::optional<UserRecord> stored = usersService(m_ctx).load(m_editedId);
     const UserRecord shown = stored.value_or(UserRecord{});
     m_name->setText(shown.usern);
     m_descr->setText(shown.descr);
@@ -162,7 +162,7 @@ UserRecord UserDialog::record() const
 void UserDialog::save()
 {
     try {
-        if (m_users.save(m_mode, m_editedId, record()))
+        if (saveUser(m_ctx, m_mode, m_editedId, record()))
             accept();
     } catch (const DbError&) {
         m_ctx.messages.show(QStringLiteral("ذخیره اطلاعات کاربر انجام نشد"), Messages::Icon::Error);

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "app/users/usersservice.h"
+#include "users/usersservice.h"
 
 #include <QDialog>
 
+struct AppContext;
 class QCheckBox;
 class QLineEdit;
 class PickList;
@@ -28,7 +29,6 @@ private:
     UserRecord record() const;
 
     AppContext& m_ctx;
-    UsersService m_users;
     UsersService::EditMode m_mode;
     qint64 m_editedId;
     QLineEdit* m_name;

@@ -7,7 +7,7 @@
 #include "app/messages.h"
 #include "app/rights.h"
 #include "app/users/userdialog.h"
-#include "app/users/usersservice.h"
+#include "app/users/userssteps.h"
 #include "core/searchtext.h"
 #include "data/sql.h"
 
@@ -45,7 +45,7 @@ private:
 
 } // namespace
 
-UsersList::UsersList(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx), m_users(ctx)
+UsersList::UsersList(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 {
     loadMenuPictures();
     setObjectName(QStringLiteral("FormUsersAccount"));
@@ -105,7 +105,7 @@ UsersList::UsersList(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(
 
 void UsersList::showEvent(QShowEvent* event)
 {
-    if (const std::optional<bool> mayAdd = m_users.mayAddUsers())
+    if (const std::optional<bool> mayAdd = usersService(m_ctx).mayAddUsers())
         m_add->setEnabled(*mayAdd);
     viewList();
     m_search->clear();
@@ -118,13 +118,13 @@ void UsersList::showEvent(QShowEvent* event)
 
 void UsersList::viewList()
 {
-    guarded([this] { fillGrid(m_users.list()); });
+    guarded([this] { fillGrid(usersService(m_ctx).list()); });
 }
 
 void UsersList::search()
 {
     guarded([this] {
-        if (const auto found = m_users.search(m_search->text()))
+        if (const auto found = usersService(m_ctx).search(m_search->text()))
             fillGrid(*found);
     });
 }
@@ -175,9 +175,9 @@ void UsersList::deleteUser()
     if (row < 0)
         return;
     guarded([&] {
-        if (!m_users.remove(m_rows.at(row)))
+        if (!removeUser(m_ctx, m_rows.at(row)))
             return;
-        fillGrid(m_users.list());
+        fillGrid(usersService(m_ctx).list());
         moveTo(row - 1);
     });
 }

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "app/users/usersservice.h"
+#include "users/usersservice.h"
 
 #include <QDialog>
 #include <functional>
 
+struct AppContext;
 class QLineEdit;
 class QStandardItemModel;
 class QTableView;
@@ -38,7 +39,6 @@ private:
     void guarded(const std::function<void()>& step);
 
     AppContext& m_ctx;
-    UsersService m_users;
     QVector<UserListRow> m_rows;
     QLineEdit* m_search;
     QToolButton* m_add;

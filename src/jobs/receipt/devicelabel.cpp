@@ -2,7 +2,7 @@
 
 #include "core/bidi.h"
 #include "jobs/receipt/jobbarcode.h"
-#include "reports/engine/reportfont.h"
+#include "print/reportfont.h"
 
 #include <QFontMetricsF>
 

@@ -1,7 +1,7 @@
 #include "jobs/receipt/jobbarcode.h"
 
 #include "core/bidi.h"
-#include "reports/engine/barcode.h"
+#include "print/barcode.h"
 
 namespace receipt {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/engine/reportlayout.h"
+#include "print/reportlayout.h"
 
 // The job's barcode on every paper that names a job: what a scanner reads to find it.
 namespace receipt {

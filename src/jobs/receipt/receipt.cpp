@@ -1,14 +1,10 @@
 #include "jobs/receipt/receipt.h"
 
-#include "admin/settings/shopsettings.h"
-#include "app/appcontext.h"
-#include "app/messages.h"
 #include "core/bidi.h"
-#include "data/database.h"
+#include "data/shopsettings.h"
 #include "data/sql.h"
 #include "jobs/receipt/intaketicket.h"
 #include "jobs/receipt/jobbarcode.h"
-#include "reports/engine/reportpreview.h"
 
 namespace receipt {
 namespace {
@@ -58,11 +54,10 @@ std::optional<Job> readJob(const QSqlDatabase& db, const QString& jobId)
     return job;
 }
 
-Shop readShop(const QSqlDatabase& db, const SharedState& state)
+QString shopPhone(const QSqlDatabase& db)
 {
     const std::optional<ShopSettings> settings = loadShopSettings(db);
-    return Shop{state.ShopName.trimmed(), settings ? settings->phonemodem : QString(),
-                state.ShopAddress.trimmed(), state.ShopMessage.trimmed()};
+    return settings ? settings->phonemodem : QString();
 }
 
 QString customerLine(const Job& job)
@@ -119,50 +114,6 @@ report::Document document(const Job& job, const Shop& shop)
         .text({4.0, 133.0, 203.0, 7.0}, labelled(QStringLiteral("آدرس:"), shop.address), 10, kCentre);
     addBarcode(band, {78.0, 104.0, 50.0, 11.0}, 5.0, job.barcode, 10);
     return document;
-}
-
-namespace {
-
-struct Selected
-{
-    Job job;
-    Shop shop;
-};
-
-// The selected job (SelectedId) and the shop; nullopt when there is none or a read failed (shown).
-std::optional<Selected> readSelected(AppContext& ctx)
-{
-    try {
-        std::optional<Job> job = readJob(ctx.db.handle(), ctx.state.SelectedId);
-        if (!job)
-            return std::nullopt;
-        job->barcode = barcodeText(ctx.state.FiscalYear, job->code);
-        return Selected{*job, readShop(ctx.db.handle(), ctx.state)};
-    } catch (const DbError&) {
-        ctx.messages.show(QStringLiteral("خطا در خواندن اطلاعات دستگاه"), Messages::Icon::Error);
-        return std::nullopt;
-    }
-}
-
-} // namespace
-
-void showReceipt(AppContext& ctx, QWidget* parent, report::Preview& preview)
-{
-    const std::optional<Selected> selected = readSelected(ctx);
-    if (!selected)
-        return;
-    const QString problem = refusal(selected->job);
-    if (!problem.isEmpty()) {
-        ctx.messages.show(problem, Messages::Icon::Information);
-        return;
-    }
-    preview.show(document(selected->job, selected->shop), 100, parent);
-}
-
-void showIntakeTicket(AppContext& ctx, QWidget* parent, report::Preview& preview)
-{
-    if (const std::optional<Selected> selected = readSelected(ctx))
-        preview.show(intakeTicket(selected->job, selected->shop), 100, parent);
 }
 
 } // namespace receipt

@@ -1,17 +1,9 @@
 #pragma once
 
-#include "reports/engine/reportlayout.h"
+#include "print/reportlayout.h"
 
 #include <QSqlDatabase>
 #include <optional>
-
-struct AppContext;
-struct SharedState;
-class QWidget;
-
-namespace report {
-class Preview;
-}
 
 // The papers a job's customer takes away: the A5 receipt the customer and the
 // repairer sign for a repaired job, and the intake ticket.
@@ -47,8 +39,8 @@ struct Shop
 };
 
 std::optional<Job> readJob(const QSqlDatabase& db, const QString& jobId);
-// The shop as the settings hold it now. Throws DbError.
-Shop readShop(const QSqlDatabase& db, const SharedState& state);
+// The telephone on the papers: the modem's number as the settings hold it now. Throws DbError.
+QString shopPhone(const QSqlDatabase& db);
 // The customer and the account customer, with a "-" between them only when both are there.
 QString customerLine(const Job& job);
 // Why no receipt can be printed for the job, or empty when it can.
@@ -56,10 +48,5 @@ QString refusal(const Job& job);
 // The delivery note on one line: trimmed, every CR and every LF a "-".
 QString noteLine(const QString& note);
 report::Document document(const Job& job, const Shop& shop);
-
-// The register's receipt button: checks the selected job (SelectedId) and previews its receipt.
-void showReceipt(AppContext& ctx, QWidget* parent, report::Preview& preview);
-// The intake ticket of the selected job (SelectedId), whatever its step.
-void showIntakeTicket(AppContext& ctx, QWidget* parent, report::Preview& preview);
 
 } // namespace receipt

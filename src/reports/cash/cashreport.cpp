@@ -4,7 +4,7 @@
 #include "core/money.h"
 #include "core/solardate.h"
 #include "data/sql.h"
-#include "reports/engine/tabularlayout.h"
+#include "print/tabularlayout.h"
 
 #include <QSqlQuery>
 

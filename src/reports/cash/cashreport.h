@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounts/journal.h"
-#include "reports/engine/reportlayout.h"
+#include "print/reportlayout.h"
 
 #include <QMap>
 #include <QSqlDatabase>

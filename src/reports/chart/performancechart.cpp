@@ -1,9 +1,8 @@
 #include "reports/chart/performancechart.h"
 
-#include "app/sharedstate.h"
 #include "core/solardate.h"
 #include "data/sql.h"
-#include "reports/chart/barchartpicture.h"
+#include "print/barchartpicture.h"
 
 namespace {
 
@@ -36,7 +35,7 @@ QStringList PerformanceChart::profits()
 
 void PerformanceChart::build(int period, Profit profit, const Progress& progress)
 {
-    const qint64 year = m_state.FiscalYear.toLongLong() * 10000;
+    const qint64 year = m_fiscalYear.toLongLong() * 10000;
     Transaction transaction(m_db);
     runSql(m_db, QStringLiteral("delete from TableNemodar"));
     if (period == kWholeYear) {
@@ -50,7 +49,7 @@ void PerformanceChart::build(int period, Profit profit, const Progress& progress
     } else {
         const int month = period + 1;
         // One bar per day the month really has in the fiscal year.
-        const int days = solar::daysInMonth(m_state.FiscalYear.toInt(), month);
+        const int days = solar::daysInMonth(m_fiscalYear.toInt(), month);
         for (int day = 1; day <= days; ++day) {
             if (progress)
                 progress(day, days);
@@ -98,11 +97,11 @@ report::Document PerformanceChart::document(const QVector<Bar>& bars, int period
     document.page.marginsMm = QMarginsF(1, 1, 1, 1);
     const double width = 297 - 2;
     const QString second = period == kWholeYear
-                               ? QStringLiteral("نمودار کارکرد سال ") + m_state.FiscalYear
+                               ? QStringLiteral("نمودار کارکرد سال ") + m_fiscalYear
                                : QStringLiteral("نمودار کارکرد ") + solar::monthName(period + 1) +
-                                     QLatin1Char(' ') + m_state.FiscalYear;
+                                     QLatin1Char(' ') + m_fiscalYear;
     document.header.heightMm = 26;
-    document.header.text({0, 0, width, 10}, m_state.ShopName, 12, Qt::AlignCenter);
+    document.header.text({0, 0, width, 10}, m_shopName, 12, Qt::AlignCenter);
     document.header.text({0, 12, width, 10}, second, 12, Qt::AlignCenter);
     QVector<BarChartPicture::Bar> drawn;
     for (const Bar& bar : bars)

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "reports/engine/reportlayout.h"
+#include "print/reportlayout.h"
 
 #include <QSqlDatabase>
 #include <functional>
-
-struct SharedState;
 
 // The shop's takings from repairs per month of the fiscal year or per day of
 // one month, net of costs or gross, through the scratch table TableNemodar.
@@ -26,7 +24,10 @@ public:
     static constexpr int kWholeYear = 12;
     static QStringList profits();
 
-    PerformanceChart(const SharedState& state, QSqlDatabase db) : m_state(state), m_db(std::move(db)) {}
+    // `shopName` heads the printed chart.
+    PerformanceChart(const QString& fiscalYear, const QString& shopName, QSqlDatabase db)
+        : m_fiscalYear(fiscalYear), m_shopName(shopName), m_db(std::move(db))
+    {}
 
     // Rewrites TableNemodar in one transaction; throws DbError and leaves the old bars on failure.
     void build(int period, Profit profit, const Progress& progress = {});
@@ -37,6 +38,7 @@ private:
     qint64 barValue(qint64 fromKey, qint64 toKey, Profit profit) const;
     void appendBar(int number, const QString& label, qint64 value);
 
-    const SharedState& m_state;
+    QString m_fiscalYear;
+    QString m_shopName;
     QSqlDatabase m_db;
 };

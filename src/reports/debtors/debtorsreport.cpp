@@ -1,10 +1,9 @@
 #include "reports/debtors/debtorsreport.h"
 
-#include "app/sharedstate.h"
 #include "core/money.h"
 #include "core/solardate.h"
 #include "data/sql.h"
-#include "reports/engine/tabularlayout.h"
+#include "print/tabularlayout.h"
 #include "reports/reportkeys.h"
 
 #include <QSet>
@@ -29,19 +28,17 @@ QString spaceTrimmed(const QString& name)
 
 } // namespace
 
-void DebtorsReport::build(const QDate& today, const Progress& progress)
+DebtorsReport::KeyRange DebtorsReport::build(const QDate& today, const Progress& progress)
 {
-    m_state.ReportFromKey = m_state.FiscalYear + QStringLiteral("0101");
-    m_state.ReportToKey = dateKeyText(solar::text(today));
+    const KeyRange range{m_fiscalYear + QStringLiteral("0101"), dateKeyText(solar::text(today))};
     Transaction transaction(m_db);
     runSql(m_db, QStringLiteral("delete from Tablereport"));
-    QSqlQuery jobs = runSql(m_db,
-                            QStringLiteral("select tamirkar_name, customer, mandeh from TableTamirat"
-                                           " where dd >= :p1 and dtv <= :p2 and status = :p3"
-                                           " order by tamirkar_name, customer"),
-                            {{"p1", keyValue(m_state.ReportFromKey)},
-                             {"p2", keyValue(m_state.ReportToKey)},
-                             {"p3", kDebtor}});
+    QSqlQuery jobs =
+        runSql(m_db,
+               QStringLiteral("select tamirkar_name, customer, mandeh from TableTamirat"
+                              " where dd >= :p1 and dtv <= :p2 and status = :p3"
+                              " order by tamirkar_name, customer"),
+               {{"p1", keyValue(range.fromKey)}, {"p2", keyValue(range.toKey)}, {"p3", kDebtor}});
     // One pass: every job adds its amount to the sums of both its names and
     // names its debtor; the rows then come out in the order the jobs do.
     QHash<QString, qint64> accountSums;
@@ -85,6 +82,7 @@ void DebtorsReport::build(const QDate& today, const Progress& progress)
             throw DbError(insert.lastError().text(), insert.lastError().nativeErrorCode());
     }
     transaction.commit();
+    return range;
 }
 
 QVector<DebtorsReport::Row> DebtorsReport::rows() const
@@ -106,7 +104,7 @@ report::Document DebtorsReport::document(const QVector<Row>& rows) const
     layout.columns = {{14.2, QStringLiteral("ردیف"), 12},
                       {141.2, QStringLiteral("نام مشتری"), 12},
                       {38.5, QStringLiteral("مبلغ بدهی"), 12}};
-    layout.title = QStringLiteral("لیست بدهی های مشتریان برای سال ") + m_state.FiscalYear;
+    layout.title = QStringLiteral("لیست بدهی های مشتریان برای سال ") + m_fiscalYear;
     QVector<QStringList> cells;
     qint64 total = 0;
     for (const Row& row : rows) {

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "reports/engine/reportlayout.h"
+#include "print/reportlayout.h"
 
 #include <QDate>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QVector>
 #include <functional>
-
-struct SharedState;
 
 // What each debtor still owes for the fiscal year: refills the scratch table
 // Tablereport with one row per debtor, then reads it back largest sum first.
@@ -24,12 +22,20 @@ public:
     // Told the job being looked at (from 1) and the number of jobs.
     using Progress = std::function<void(int done, int total)>;
 
-    DebtorsReport(SharedState& state, QSqlDatabase db) : m_state(state), m_db(std::move(db)) {}
+    // The date keys the report ran over, as the work report's range keeps them.
+    struct KeyRange
+    {
+        QString fromKey;
+        QString toKey;
+    };
 
-    // Sets ReportFromKey/ReportToKey and rewrites Tablereport in one transaction;
-    // throws DbError and leaves the previous rows when a statement fails.
-    // `today` ends the range.
-    void build(const QDate& today, const Progress& progress = {});
+    DebtorsReport(const QString& fiscalYear, QSqlDatabase db) : m_fiscalYear(fiscalYear), m_db(std::move(db))
+    {}
+
+    // Rewrites Tablereport in one transaction for the jobs from the fiscal
+    // year's first day to `today`, and returns that range; throws DbError and
+    // leaves the previous rows when a statement fails.
+    KeyRange build(const QDate& today, const Progress& progress = {});
     QVector<Row> rows() const;
     report::Document document(const QVector<Row>& rows) const;
 
@@ -41,6 +47,6 @@ private:
         QString name;
     };
 
-    SharedState& m_state;
+    QString m_fiscalYear;
     QSqlDatabase m_db;
 };

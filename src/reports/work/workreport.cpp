@@ -4,7 +4,7 @@
 #include "core/searchtext.h"
 #include "data/searchsql.h"
 #include "data/sql.h"
-#include "reports/engine/tabularlayout.h"
+#include "print/tabularlayout.h"
 #include "reports/reportkeys.h"
 
 #include <QSqlQueryModel>

@@ -1,7 +1,0 @@
-#pragma once
-
-class ScreenRegistry;
-
-// "Receipt", "IntakeTicket" and "Formcall": the register's receipt, ticket and contact buttons,
-// acting on SelectedId; the intake dialog opens "IntakeTicket" for the job it has just saved.
-void registerReceiptScreens(ScreenRegistry& screens);

@@ -1,0 +1,88 @@
+#include "jobs/ui/receiptscreens.h"
+
+#include "app/appcontext.h"
+#include "app/messages.h"
+#include "app/screens.h"
+#include "data/database.h"
+#include "data/sql.h"
+#include "jobs/receipt/intaketicket.h"
+#include "jobs/receipt/jobbarcode.h"
+#include "jobs/ui/formcall.h"
+#include "reports/ui/reportpreview.h"
+
+namespace receipt {
+
+Shop readShop(const QSqlDatabase& db, const SharedState& state)
+{
+    return Shop{state.ShopName.trimmed(), shopPhone(db), state.ShopAddress.trimmed(),
+                state.ShopMessage.trimmed()};
+}
+
+namespace {
+
+struct Selected
+{
+    Job job;
+    Shop shop;
+};
+
+// The selected job (SelectedId) and the shop; nullopt when there is none or a read failed (shown).
+std::optional<Selected> readSelected(AppContext& ctx)
+{
+    try {
+        std::optional<Job> job = readJob(ctx.db.handle(), ctx.state.SelectedId);
+        if (!job)
+            return std::nullopt;
+        job->barcode = barcodeText(ctx.state.FiscalYear, job->code);
+        return Selected{*job, readShop(ctx.db.handle(), ctx.state)};
+    } catch (const DbError&) {
+        ctx.messages.show(QStringLiteral("خطا در خواندن اطلاعات دستگاه"), Messages::Icon::Error);
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void showReceipt(AppContext& ctx, QWidget* parent, report::Preview& preview)
+{
+    const std::optional<Selected> selected = readSelected(ctx);
+    if (!selected)
+        return;
+    const QString problem = refusal(selected->job);
+    if (!problem.isEmpty()) {
+        ctx.messages.show(problem, Messages::Icon::Information);
+        return;
+    }
+    preview.show(document(selected->job, selected->shop), 100, parent);
+}
+
+void showIntakeTicket(AppContext& ctx, QWidget* parent, report::Preview& preview)
+{
+    if (const std::optional<Selected> selected = readSelected(ctx))
+        preview.show(intakeTicket(selected->job, selected->shop), 100, parent);
+}
+
+} // namespace receipt
+
+void registerReceiptScreens(ScreenRegistry& screens)
+{
+    screens.add(QStringLiteral("Receipt"), [](AppContext& ctx, QWidget* parent) {
+        report::PrintPreview preview(ctx.messages);
+        receipt::showReceipt(ctx, parent, preview);
+    });
+    screens.add(QStringLiteral("IntakeTicket"), [](AppContext& ctx, QWidget* parent) {
+        report::PrintPreview preview(ctx.messages);
+        receipt::showIntakeTicket(ctx, parent, preview);
+    });
+    screens.add(QStringLiteral("Formcall"), [](AppContext& ctx, QWidget* parent) {
+        Formcall dialog(ctx, parent);
+        try {
+            if (!dialog.fill(ctx.state.SelectedId))
+                return;
+        } catch (const DbError&) {
+            ctx.messages.show(QStringLiteral("خطا در خواندن اطلاعات تماس"), Messages::Icon::Error);
+            return;
+        }
+        dialog.exec();
+    });
+}

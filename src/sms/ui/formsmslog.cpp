@@ -1,0 +1,247 @@
+#include "sms/ui/formsmslog.h"
+
+#include "app/appcontext.h"
+#include "app/input/fields.h"
+#include "app/input/narrowcolumns.h"
+#include "app/messages.h"
+#include "data/database.h"
+#include "data/sql.h"
+#include "sms/smstexts.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+// The state filter's choices, in the order of the drop-down; the first is every state.
+const QList<std::optional<SmsState>> stateChoices = {std::nullopt, SmsState::Waiting, SmsState::Sent,
+                                                     SmsState::Delivered, SmsState::Failed};
+
+int dateKeyOf(const SolarDatePicker* picker)
+{
+    return picker->hasValidDate() ? picker->text().remove(QLatin1Char('/')).toInt() : 0;
+}
+
+// A modem's answer ("+CMS ERROR: 500") is Latin; isolated, it keeps its own
+// order inside the right-to-left row.
+QString isolated(const QString& text)
+{
+    const bool latin = !text.isEmpty() && text.front().script() != QChar::Script_Arabic;
+    return latin ? QChar(0x2066) + text + QChar(0x2069) : text;
+}
+
+void setUpGrid(QTableWidget* grid, const QStringList& headers)
+{
+    grid->setColumnCount(int(headers.size()));
+    grid->setHorizontalHeaderLabels(headers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setStretchLastSection(true);
+    letColumnsNarrow(*grid);
+}
+
+const int textColumn = 6;
+const int phoneColumn = 3;
+const int textColumnWidth = 260;
+
+QString readError()
+{
+    return QStringLiteral("خواندن گزارش پیامک ها با خطا روبرو شد");
+}
+
+} // namespace
+
+FormSmsLog::FormSmsLog(AppContext& ctx, QWidget* parent)
+    : QDialog(parent), m_ctx(ctx), m_state(new PickList(this)), m_from(new SolarDatePicker(this)),
+      m_to(new SolarDatePicker(this)), m_pages(new QTabWidget(this)), m_grid(new QTableWidget(this)),
+      m_inbox(new QTableWidget(this))
+{
+    setObjectName(QStringLiteral("FormSmsLog"));
+    setWindowTitle(QStringLiteral("گزارش پیامک ها"));
+    setLayoutDirection(Qt::RightToLeft);
+    resize(1000, 560);
+    m_state->setObjectName(QStringLiteral("ComboBox1"));
+    m_from->setObjectName(QStringLiteral("SolarDatePicker1"));
+    m_to->setObjectName(QStringLiteral("SolarDatePicker2"));
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_inbox->setObjectName(QStringLiteral("DBGrid2"));
+    m_state->addItem(QStringLiteral("همه"));
+    for (qsizetype i = 1; i < stateChoices.size(); ++i)
+        m_state->addItem(smstexts::state(*stateChoices[i]));
+    // The log opens on every date; the shop narrows it when it needs to.
+    m_from->clear();
+    m_to->clear();
+
+    const QStringList headers = {QStringLiteral("وضعیت"),      QStringLiteral("تاریخ"),
+                                 QStringLiteral("ساعت"),       QStringLiteral("شماره"),
+                                 QStringLiteral("کد کار"),     QStringLiteral("موضوع"),
+                                 QStringLiteral("متن"),        QStringLiteral("دفعات ارسال"),
+                                 QStringLiteral("آخرین پاسخ"), QStringLiteral("کاربر")};
+    setUpGrid(m_grid, headers);
+    setUpGrid(m_inbox, {QStringLiteral("نتیجه"), QStringLiteral("تاریخ"), QStringLiteral("ساعت"),
+                        QStringLiteral("فرستنده"), QStringLiteral("کد کار"), QStringLiteral("متن")});
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_pages->addTab(m_grid, QStringLiteral("ارسالی"));
+    m_pages->addTab(m_inbox, QStringLiteral("دریافتی"));
+
+    auto* show = new QPushButton(QStringLiteral("نمایش"), this);
+    show->setObjectName(QStringLiteral("SpeedButton1"));
+    auto* resend = new QPushButton(QStringLiteral("ارسال دوباره"), this);
+    resend->setObjectName(QStringLiteral("SpeedButton2"));
+    auto* remove = new QPushButton(QStringLiteral("حذف"), this);
+    remove->setObjectName(QStringLiteral("SpeedButton3"));
+    auto* close = new QPushButton(QStringLiteral("بستن"), this);
+    close->setObjectName(QStringLiteral("SpeedButton4"));
+    for (QPushButton* button : {show, resend, remove, close})
+        button->setAutoDefault(false);
+
+    auto* filters = new QHBoxLayout;
+    filters->addWidget(new QLabel(QStringLiteral("وضعیت:"), this));
+    filters->addWidget(m_state);
+    filters->addWidget(new QLabel(QStringLiteral("از تاریخ:"), this));
+    filters->addWidget(m_from);
+    filters->addWidget(new QLabel(QStringLiteral("تا تاریخ:"), this));
+    filters->addWidget(m_to);
+    filters->addWidget(show);
+    filters->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(resend);
+    buttons->addWidget(remove);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(filters);
+    layout->addWidget(m_pages);
+    layout->addLayout(buttons);
+
+    connect(show, &QPushButton::clicked, this, &FormSmsLog::ViewSms);
+    connect(resend, &QPushButton::clicked, this, &FormSmsLog::resendCurrent);
+    connect(remove, &QPushButton::clicked, this, &FormSmsLog::deleteCurrent);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_state, &QComboBox::currentIndexChanged, this, &FormSmsLog::ViewSms);
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
+        if (m_pages->widget(page) == m_inbox)
+            ViewInbox();
+    });
+    ViewSms();
+}
+
+SmsFilter FormSmsLog::filter() const
+{
+    SmsFilter f;
+    f.state = stateChoices.value(m_state->currentIndex());
+    f.fromKey = dateKeyOf(m_from);
+    f.toKey = dateKeyOf(m_to);
+    return f;
+}
+
+void FormSmsLog::ViewSms()
+{
+    QList<SmsRecord> records;
+    try {
+        records = Outbox(m_ctx.db.handle()).list(filter());
+    } catch (const DbError& error) {
+        qWarning() << "sms log:" << error.what();
+        m_ctx.messages.show(readError(), Messages::Icon::Error);
+    }
+    m_grid->setRowCount(int(records.size()));
+    for (int row = 0; row < records.size(); ++row) {
+        const SmsRecord& r = records[row];
+        const QStringList cells = {smstexts::state(r.state),
+                                   r.solarDate,
+                                   r.time,
+                                   r.phone,
+                                   r.jobCode,
+                                   smstexts::step(r.step),
+                                   QString(r.body).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")),
+                                   QString::number(r.tries),
+                                   isolated(r.answer),
+                                   r.user};
+        for (int column = 0; column < cells.size(); ++column) {
+            auto* item = new QTableWidgetItem(cells[column]);
+            item->setData(Qt::UserRole, r.id);
+            if (column == textColumn)
+                item->setToolTip(r.body);
+            m_grid->setItem(row, column, item);
+        }
+    }
+    m_grid->resizeColumnsToContents();
+    // The text can be long; the whole of it is in the cell's tooltip.
+    m_grid->setColumnWidth(textColumn, std::min(m_grid->columnWidth(textColumn), textColumnWidth));
+}
+
+// Texts customers sent; showing them counts as the staff having read those kept for them.
+void FormSmsLog::ViewInbox()
+{
+    QList<ReceivedText> texts;
+    try {
+        Inbox inbox(m_ctx.db.handle());
+        texts = inbox.list();
+        inbox.markKeptSeen();
+    } catch (const DbError& error) {
+        qWarning() << "sms log:" << error.what();
+        m_ctx.messages.show(readError(), Messages::Icon::Error);
+    }
+    m_inbox->setRowCount(int(texts.size()));
+    for (int row = 0; row < texts.size(); ++row) {
+        const ReceivedText& t = texts[row];
+        const QStringList cells = {
+            smstexts::inboxState(t.state), t.solarDate, t.time, isolated(t.sender), t.jobCode, t.body};
+        for (int column = 0; column < cells.size(); ++column) {
+            auto* item = new QTableWidgetItem(cells[column]);
+            if (t.state == InboxState::Kept && !t.seen) {
+                QFont unread = item->font();
+                unread.setBold(true);
+                item->setFont(unread);
+            }
+            m_inbox->setItem(row, column, item);
+        }
+    }
+    m_inbox->resizeColumnsToContents();
+}
+
+std::optional<qint64> FormSmsLog::currentId() const
+{
+    const QTableWidgetItem* item = m_grid->item(m_grid->currentRow(), 0);
+    if (!item)
+        return std::nullopt;
+    return item->data(Qt::UserRole).toLongLong();
+}
+
+void FormSmsLog::resendCurrent()
+{
+    const std::optional<qint64> id = currentId();
+    if (!id)
+        return;
+    try {
+        Outbox(m_ctx.db.handle()).resend(*id);
+    } catch (const DbError& error) {
+        qWarning() << "sms log:" << error.what();
+        m_ctx.messages.show(QStringLiteral("ارسال دوباره پیامک ثبت نشد"), Messages::Icon::Error);
+    }
+    ViewSms();
+}
+
+void FormSmsLog::deleteCurrent()
+{
+    const std::optional<qint64> id = currentId();
+    if (!id || !confirmDelete(m_ctx.messages, QStringLiteral("پیامک به ") +
+                                                  m_grid->item(m_grid->currentRow(), phoneColumn)->text()))
+        return;
+    try {
+        Outbox(m_ctx.db.handle()).remove(*id);
+    } catch (const DbError& error) {
+        qWarning() << "sms log:" << error.what();
+        m_ctx.messages.show(QStringLiteral("حذف پیامک با خطا روبرو شد"), Messages::Icon::Error);
+    }
+    ViewSms();
+}

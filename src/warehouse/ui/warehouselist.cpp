@@ -1,0 +1,53 @@
+#include "warehouse/ui/warehouselist.h"
+
+#include "app/appcontext.h"
+#include "app/messages.h"
+#include "data/database.h"
+#include "data/sql.h"
+#include "warehouse/ui/warehousemessages.h"
+
+bool WarehouseList::show(const QString& sql, const QVariantMap& params)
+{
+    try {
+        m_rows.load(m_ctx.db.handle(), sql, params);
+        return true;
+    } catch (const DbError& error) {
+        reportDbError(m_ctx.messages, error);
+        return false;
+    }
+}
+
+void WarehouseList::deleteSelected()
+{
+    if (m_rows.isEmpty() || !confirmDelete(m_ctx.messages, m_rows.text(QStringLiteral("name"))))
+        return;
+    m_ctx.state.SavedRecNo = m_rows.recNo();
+    if (!removeCurrent() && !cursorMovesAfterRefusal())
+        return;
+    // Each move is ignored when impossible: the cursor ends one row above the
+    // saved place where there is such a row, otherwise on the saved place.
+    m_rows.moveTo(m_ctx.state.SavedRecNo);
+    m_rows.moveTo(m_ctx.state.SavedRecNo - 1);
+}
+
+bool WarehouseList::removeCurrent()
+{
+    try {
+        const QString refusal = removeRow(m_rows.text(QStringLiteral("id")));
+        if (!refusal.isEmpty()) {
+            m_ctx.messages.show(refusal, Messages::Icon::Warning);
+            return false;
+        }
+    } catch (const DbError& error) {
+        reportDbError(m_ctx.messages, error);
+        return false;
+    }
+    reload();
+    return true;
+}
+
+void WarehouseList::restoreCursor()
+{
+    if (!m_rows.moveTo(m_ctx.state.SavedRecNo))
+        m_rows.moveTo(m_ctx.state.SavedRecNo - 1);
+}
