@@ -54,7 +54,6 @@ public:
 private:
     QString refusal(const Fields& fields, bool checkName, const QString& ownId = QString()) const;
     QString yearRefusal(const QString& id, const QString& name) const;
-    QString serverYearRefusal(const QVariantMap& customer) const;
 
     QSqlDatabase m_db;
 };

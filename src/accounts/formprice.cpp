@@ -8,14 +8,12 @@
 #include "app/messages.h"
 #include "app/rights.h"
 #include "data/database.h"
-#include "data/jobnotices.h"
+#include "data/jobchangefeed.h"
 #include "data/sql.h"
-#include "data/sqldialect.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QShowEvent>
-#include <QSqlDriver>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -77,26 +75,17 @@ void FormPrice::activate()
 void FormPrice::hearOtherCounters()
 {
     disconnect(m_otherCounters);
-    const QSqlDatabase db = m_ctx.db.handle();
-    if (!sqldialect::isPostgres(db))
-        return;
-    QSqlDriver* driver = nullptr;
     try {
-        driver = jobnotices::listen(db);
+        m_otherCounters = hearJobChanges(m_ctx.db, this, [this](qint64 job) {
+            if (!isVisible() || QString::number(job) != m_ctx.state.SelectedId.trimmed())
+                return;
+            ViewP();
+            reloadAccount();
+        });
     } catch (const DbError& error) {
         // The window still checks every entry against the job as it is now.
         qWarning("payments window does not hear other counters: %s", error.what());
-        return;
     }
-    m_otherCounters =
-        connect(driver, &QSqlDriver::notification, this,
-                [this](const QString& channel, QSqlDriver::NotificationSource, const QVariant& payload) {
-                    const auto job = jobnotices::jobOfYear(channel, payload, m_ctx.db.yearPath());
-                    if (!job || !isVisible() || QString::number(*job) != m_ctx.state.SelectedId.trimmed())
-                        return;
-                    ViewP();
-                    reloadAccount();
-                });
 }
 
 void FormPrice::ViewP()

@@ -4,10 +4,10 @@
 #include "core/clock.h"
 #include "core/solardate.h"
 #include "data/database.h"
+#include "data/fiscalyears.h"
 #include "data/sql.h"
 #include "data/sqldialect.h"
 
-#include <QFileInfo>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -62,14 +62,6 @@ void setUser(const QSqlDatabase& db, const QString& userName)
     users().insert(db.connectionName(), userName.trimmed());
 }
 
-QString fiscalYear(const QSqlDatabase& db)
-{
-    // On a server the year is the schema first on the search path ("year_1403").
-    if (sqldialect::isPostgres(db))
-        return scalar(db, QStringLiteral("select current_schema()")).toString().section(QLatin1Char('_'), 1);
-    return QFileInfo(db.databaseName()).completeBaseName();
-}
-
 namespace {
 
 const QString kInsertSql =
@@ -91,7 +83,7 @@ Stamp stampOf(const QSqlDatabase& db)
 {
     const QDateTime at = clockOf(db).now().toLocalTime();
     return {solar::text(at.date()), at.time().toString(QStringLiteral("HH:mm:ss")),
-            users().value(db.connectionName()), fiscalYear(db)};
+            users().value(db.connectionName()), fiscalyears::openYear(db)};
 }
 
 QVariantMap rowValues(const Stamp& stamp, const Entry& entry, const QVariant& code, const QVariant& name,
@@ -200,7 +192,7 @@ bool yearCarried(const QSqlDatabase& db, const QString& year)
 
 void carryYear(const QSqlDatabase& db)
 {
-    const QString year = fiscalYear(db);
+    const QString year = fiscalyears::openYear(db);
     if (yearCarried(db, year))
         return;
     retryOnConflict(db, [&] {

@@ -48,9 +48,6 @@ void setUser(const QSqlDatabase& db, const QString& userName);
 // Appends `entry` inside the caller's transaction; throws DbError.
 void append(const QSqlDatabase& db, const Entry& entry);
 
-// The fiscal year of the open year file: its file name.
-QString fiscalYear(const QSqlDatabase& db);
-
 // One journal row as the screens and reports read it.
 struct Movement
 {
