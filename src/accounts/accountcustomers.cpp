@@ -3,6 +3,7 @@
 #include "accounts/journal.h"
 #include "accounts/wallet.h"
 #include "core/searchtext.h"
+#include "core/sentences.h"
 #include "data/fiscalyears.h"
 #include "data/searchsql.h"
 #include "data/sql.h"
@@ -57,7 +58,7 @@ QSqlQuery AccountCustomers::search(const QString& typed, int filter) const
 QString AccountCustomers::refusal(const Fields& fields, bool checkName, const QString& ownId) const
 {
     if (fields.name.isEmpty() || (fields.phone1.isEmpty() && fields.phone2.isEmpty()))
-        return kInvalid;
+        return sentences::kWrongInput;
     // A name spelled with other letters of the search rule (the Arabic yeh
     // for the Persian one) is the same customer; the customer being edited
     // never clashes with itself.

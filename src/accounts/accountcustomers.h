@@ -20,7 +20,6 @@ public:
         QString phone2;
     };
 
-    static inline const QString kInvalid = QStringLiteral("لطفا اطلاعات رو درست وارد نمایید");
     static inline const QString kDuplicate = QStringLiteral("اطلاعات این مشتری قبلا ثبت شده");
     static inline const QString kHasJobs = QStringLiteral("اطلاعات این مشتری قابل حذف نمی باشد");
     static inline const QString kHasMoney =

@@ -7,8 +7,10 @@
 #include "app/input/enterorder.h"
 #include "app/input/fields.h"
 #include "app/messages.h"
+#include "app/screenfailure.h"
 #include "app/today.h"
 #include "core/money.h"
+#include "core/sentences.h"
 #include "data/database.h"
 
 #include <QGridLayout>
@@ -105,7 +107,7 @@ void FormAddPrice::showEvent(QShowEvent* event)
 void FormAddPrice::save()
 {
     std::optional<payments::Refusal> refusal;
-    const bool written = guarded(m_ctx, [&] {
+    const bool written = guarded(m_ctx.messages, sentences::kSaveFailed, [&] {
         refusal = payments::Ledger(m_ctx.db.handle()).add(m_ctx.state, m_amount->text(), m_date->text());
     });
     if (!written)

@@ -7,6 +7,8 @@
 #include "app/input/fields.h"
 #include "app/messages.h"
 #include "app/rights.h"
+#include "app/screenfailure.h"
+#include "core/sentences.h"
 #include "data/database.h"
 #include "data/jobchangefeed.h"
 #include "data/sql.h"
@@ -90,7 +92,7 @@ void FormPrice::hearOtherCounters()
 
 void FormPrice::ViewP()
 {
-    guardedRead(m_ctx, [this] {
+    guarded(m_ctx.messages, sentences::kReadFailed, [this] {
         const payments::Ledger ledger(m_ctx.db.handle());
         m_grid->load(ledger.rows(m_ctx.state.SelectedId));
         m_grid->moveLast();
@@ -101,7 +103,8 @@ void FormPrice::ViewP()
 
 void FormPrice::reloadAccount()
 {
-    guardedRead(m_ctx, [this] { payments::Ledger(m_ctx.db.handle()).reloadWallet(m_ctx.state); });
+    guarded(m_ctx.messages, sentences::kReadFailed,
+            [this] { payments::Ledger(m_ctx.db.handle()).reloadWallet(m_ctx.state); });
     setWindowTitle(payments::windowTitle(m_ctx.state.AccountWallet, m_ctx.state.AccountWalletText));
 }
 
@@ -114,7 +117,7 @@ void FormPrice::enter(int kind, int editMode)
     const qint64 fromWallet =
         std::min(m_ctx.state.AccountWallet, m_ctx.state.JobPrice - m_ctx.state.JobPaidSum);
     entry.prepare(kind == payments::FromWallet && fromWallet > 0 ? QString::number(fromWallet) : QString());
-    m_run(entry);
+    entry.exec();
     // Also after a refusal: another counter's booking may be why, and the list shows it then.
     ViewP();
     if (kind == payments::FromWallet)
@@ -130,7 +133,8 @@ void FormPrice::deletePayment()
                                                 m_grid->current(QStringLiteral("ddate")))))
         return;
     const QString payment = m_grid->current(QStringLiteral("id"));
-    guarded(m_ctx, [&] { payments::Ledger(m_ctx.db.handle()).remove(m_ctx.state, payment); });
+    guarded(m_ctx.messages, sentences::kSaveFailed,
+            [&] { payments::Ledger(m_ctx.db.handle()).remove(m_ctx.state, payment); });
     ViewP();
     reloadAccount();
 }

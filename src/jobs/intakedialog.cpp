@@ -4,10 +4,11 @@
 #include "app/input/enterorder.h"
 #include "app/input/fields.h"
 #include "app/messages.h"
+#include "app/screenfailure.h"
 #include "app/screens.h"
+#include "core/sentences.h"
 #include "data/database.h"
 #include "jobs/fieldnames.h"
-#include "jobs/guarded.h"
 #include "jobs/intakeservice.h"
 #include "jobs/job.h"
 #include "jobs/jobmessages.h"
@@ -77,7 +78,7 @@ void IntakeDialog::prepareEdit(const Job& job)
 
 bool IntakeDialog::lookUpEarlierJob()
 {
-    guarded(m_ctx.messages, jobmsg::kReadFailed, [this] {
+    guarded(m_ctx.messages, sentences::kReadFailed, [this] {
         if (const auto earlier = JobsRepository(m_ctx.db.handle()).jobByCode(m_oldCode->text())) {
             m_device->setText(earlier->deviceName);
             m_customer->setText(earlier->customer);
@@ -90,7 +91,7 @@ bool IntakeDialog::lookUpEarlierJob()
 
 bool IntakeDialog::lookUpCustomerByPhone()
 {
-    guarded(m_ctx.messages, jobmsg::kReadFailed, [this] {
+    guarded(m_ctx.messages, sentences::kReadFailed, [this] {
         m_customer->setText(JobsRepository(m_ctx.db.handle()).customerByPhone(m_phone->text()));
     });
     return true;
@@ -111,9 +112,10 @@ void IntakeDialog::save()
         m_phone->text(), m_customer->text(), m_date->text(),   m_description->toPlainText(),
         m_proposedCode};
     IntakeService service(m_ctx);
-    if (refused(service.check(input)) || !written([&] { service.save(input); }))
+    if (refused(service.check(input)) ||
+        !guarded(m_ctx.messages, sentences::kSaveFailed, [&] { service.save(input); }))
         return;
-    setWindowTitle(jobmsg::kPleaseWait);
+    setWindowTitle(sentences::kPleaseWait);
     notifyIntake(m_ctx);
     offerTicket();
     accept();

@@ -6,7 +6,6 @@
 #include "app/input/fields.h"
 #include "app/messages.h"
 #include "jobs/fieldnames.h"
-#include "jobs/guarded.h"
 #include "jobs/jobmessages.h"
 #include "sms/gsm.h"
 
@@ -108,9 +107,4 @@ bool JobDialog::refused(const std::optional<stepchecks::Refusal>& refusal)
             field->setFocus(Qt::OtherFocusReason);
     }
     return true;
-}
-
-bool JobDialog::written(const std::function<void()>& write)
-{
-    return guarded(m_ctx.messages, jobmsg::kSaveFailed, write);
 }

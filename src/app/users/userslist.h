@@ -34,8 +34,6 @@ private:
     void search();
     void fillGrid(const QVector<UserListRow>& rows);
     void moveTo(int row);
-    // Runs a step of the list; a failing statement is reported instead of ending the screen.
-    void guarded(const std::function<void()>& step);
 
     AppContext& m_ctx;
     UsersService m_users;

@@ -3,6 +3,7 @@
 #include "admin/settings/shopsettings.h"
 #include "app/appcontext.h"
 #include "app/messages.h"
+#include "app/screenfailure.h"
 #include "core/bidi.h"
 #include "data/database.h"
 #include "data/sql.h"
@@ -138,8 +139,8 @@ std::optional<Selected> readSelected(AppContext& ctx)
             return std::nullopt;
         job->barcode = barcodeText(ctx.state.FiscalYear, job->code);
         return Selected{*job, readShop(ctx.db.handle(), ctx.state)};
-    } catch (const DbError&) {
-        ctx.messages.show(QStringLiteral("خطا در خواندن اطلاعات دستگاه"), Messages::Icon::Error);
+    } catch (const DbError& error) {
+        reportFailure(ctx.messages, QStringLiteral("خطا در خواندن اطلاعات دستگاه"), error);
         return std::nullopt;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "app/appcontext.h"
 #include "app/messages.h"
+#include "app/screenfailure.h"
 #include "app/screens.h"
 #include "data/sql.h"
 #include "jobs/receipt/formcall.h"
@@ -23,8 +24,8 @@ void registerReceiptScreens(ScreenRegistry& screens)
         try {
             if (!dialog.fill(ctx.state.SelectedId))
                 return;
-        } catch (const DbError&) {
-            ctx.messages.show(QStringLiteral("خطا در خواندن اطلاعات تماس"), Messages::Icon::Error);
+        } catch (const DbError& error) {
+            reportFailure(ctx.messages, QStringLiteral("خطا در خواندن اطلاعات تماس"), error);
             return;
         }
         dialog.exec();
