@@ -16,7 +16,7 @@ rm -rf "$dir"
 # stack protector, read-only relocations, immediate binding).
 eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
 export CXXFLAGS="$CXXFLAGS $CPPFLAGS"
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DNURVEX_TESTS=OFF
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DNURVEX_BUILD_TESTS=OFF -DNURVEX_BUILD_BENCH=OFF
 cmake --build "$dir" --target package
 deb=$(echo "$dir"/nurvex_*_amd64.deb)
 

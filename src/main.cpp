@@ -8,6 +8,7 @@
 #include "app/menu/windowplacement.h"
 #include "app/messages.h"
 #include "app/programconfig.h"
+#include "app/screenfailure.h"
 #include "app/screens.h"
 #include "app/sharedstate.h"
 #include "app/startup/buttoncaptionstyle.h"
@@ -51,8 +52,7 @@ bool prepareUsers(AppContext& ctx, const QString& dataRoot)
     try {
         ready = ensureFirstAdmin(ctx);
     } catch (const DbError& e) {
-        qCritical().noquote() << "cannot read the users:" << e.what();
-        ctx.messages.show(QStringLiteral("خواندن اطلاعات کاربران با خطا روبرو شد"), Messages::Icon::Error);
+        reportFailure(ctx.messages, QStringLiteral("خواندن اطلاعات کاربران با خطا روبرو شد"), e);
     }
     ctx.db.close();
     return ready;

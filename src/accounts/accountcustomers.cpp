@@ -3,13 +3,10 @@
 #include "accounts/journal.h"
 #include "accounts/wallet.h"
 #include "core/searchtext.h"
+#include "core/sentences.h"
+#include "data/fiscalyears.h"
 #include "data/searchsql.h"
 #include "data/sql.h"
-#include "data/sqldialect.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QRegularExpression>
 
 namespace {
 
@@ -25,40 +22,12 @@ QString balanceCondition(int filter)
     }
 }
 
-// A job or a payment row that names the customer, in the year's tables under
-// `schema` ("" for the tables the connection finds first).
-QString useOfCustomer(const QString& schema = QString())
-{
-    return QStringLiteral("select 1 where exists (select 1 from %1TableTamirat where tamirkar_id=:id"
-                          " or trim(tamirkar_name)=:name) or exists (select 1 from %1TablePrice where "
-                          "tamirkar_id=:payer)")
-        .arg(schema);
-}
-
-// Other years' files are opened on their own read-only connection, so the
-// program's connection and its attached files are never touched.
-enum class YearUse { None, Used, Unreadable };
-
-YearUse useInYearFile(const QString& path, const QVariantMap& customer)
-{
-    const QString connection = QStringLiteral("nurvex-yearcheck");
-    YearUse use = YearUse::Unreadable;
-    {
-        QSqlDatabase year = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        year.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        year.setDatabaseName(path);
-        if (year.open()) {
-            try {
-                use = scalar(year, useOfCustomer(), customer).isValid() ? YearUse::Used : YearUse::None;
-            } catch (const DbError&) {
-                use = YearUse::Unreadable;
-            }
-            year.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(connection);
-    return use;
-}
+// A job or a payment row that names the customer, in the year's tables whose
+// names "%1" precedes.
+const QString kUseOfCustomer =
+    QStringLiteral("select 1 where exists (select 1 from %1TableTamirat where tamirkar_id=:id"
+                   " or trim(tamirkar_name)=:name) or exists (select 1 from %1TablePrice where "
+                   "tamirkar_id=:payer)");
 
 AccountCustomers::Fields trimmed(const AccountCustomers::Fields& fields)
 {
@@ -89,7 +58,7 @@ QSqlQuery AccountCustomers::search(const QString& typed, int filter) const
 QString AccountCustomers::refusal(const Fields& fields, bool checkName, const QString& ownId) const
 {
     if (fields.name.isEmpty() || (fields.phone1.isEmpty() && fields.phone2.isEmpty()))
-        return kInvalid;
+        return sentences::kWrongInput;
     // A name spelled with other letters of the search rule (the Arabic yeh
     // for the Persian one) is the same customer; the customer being edited
     // never clashes with itself.
@@ -142,42 +111,17 @@ QString AccountCustomers::edit(const QString& id, const QString& openedName, con
 QString AccountCustomers::yearRefusal(const QString& id, const QString& name) const
 {
     const QVariantMap customer{{"id", id.trimmed()}, {"name", name.trimmed()}, {"payer", id.trimmed()}};
-    if (scalar(m_db, useOfCustomer(), customer).isValid())
+    if (scalar(m_db, kUseOfCustomer.arg(QString()), customer).isValid())
         return kHasJobs;
-    if (sqldialect::isPostgres(m_db))
-        return serverYearRefusal(customer);
-    const QFileInfo openYear(m_db.databaseName());
-    static const QRegularExpression yearFile(QStringLiteral("^\\d{4}\\.db$"));
-    const QStringList files = openYear.dir().entryList({QStringLiteral("*.db")}, QDir::Files, QDir::Name);
-    for (const QString& file : files) {
-        if (!yearFile.match(file).hasMatch() || file == openYear.fileName())
-            continue;
-        const QString year = QFileInfo(file).completeBaseName();
-        switch (useInYearFile(openYear.dir().filePath(file), customer)) {
-        case YearUse::None:
+    for (const QString& year : fiscalyears::otherYears(m_db)) {
+        switch (fiscalyears::findsInYear(m_db, year, kUseOfCustomer, customer)) {
+        case fiscalyears::Found::No:
             break;
-        case YearUse::Used:
+        case fiscalyears::Found::Yes:
             return kHasJobsInYear.arg(year);
-        case YearUse::Unreadable:
+        case fiscalyears::Found::Unreadable:
             return kYearUnreadable.arg(year);
         }
-    }
-    return QString();
-}
-
-// On a server the other years are schemas of the same database.
-QString AccountCustomers::serverYearRefusal(const QVariantMap& customer) const
-{
-    QSqlQuery schemas =
-        runSql(m_db, QStringLiteral("select schema_name from information_schema.schemata"
-                                    " where schema_name ~ '^year_[0-9]{4}$'"
-                                    " and schema_name <> current_schema() order by schema_name"));
-    QStringList years;
-    while (schemas.next())
-        years << schemas.value(0).toString();
-    for (const QString& schema : years) {
-        if (scalar(m_db, useOfCustomer(schema + QLatin1Char('.')), customer).isValid())
-            return kHasJobsInYear.arg(schema.mid(int(qstrlen("year_"))));
     }
     return QString();
 }

@@ -20,7 +20,6 @@ public:
         QString phone2;
     };
 
-    static inline const QString kInvalid = QStringLiteral("لطفا اطلاعات رو درست وارد نمایید");
     static inline const QString kDuplicate = QStringLiteral("اطلاعات این مشتری قبلا ثبت شده");
     static inline const QString kHasJobs = QStringLiteral("اطلاعات این مشتری قابل حذف نمی باشد");
     static inline const QString kHasMoney =
@@ -54,7 +53,6 @@ public:
 private:
     QString refusal(const Fields& fields, bool checkName, const QString& ownId = QString()) const;
     QString yearRefusal(const QString& id, const QString& name) const;
-    QString serverYearRefusal(const QVariantMap& customer) const;
 
     QSqlDatabase m_db;
 };

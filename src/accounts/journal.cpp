@@ -4,11 +4,11 @@
 #include "core/clock.h"
 #include "core/solardate.h"
 #include "data/database.h"
+#include "data/fiscalyears.h"
 #include "data/sql.h"
 #include "data/sqldialect.h"
 
 #include <QDebug>
-#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -50,14 +50,6 @@ QString kindName(Kind kind, int paymentKind)
     return QString();
 }
 
-QString fiscalYear(const QSqlDatabase& db)
-{
-    // On a server the year is the schema first on the search path ("year_1403").
-    if (sqldialect::isPostgres(db))
-        return scalar(db, QStringLiteral("select current_schema()")).toString().section(QLatin1Char('_'), 1);
-    return QFileInfo(db.databaseName()).completeBaseName();
-}
-
 namespace {
 
 const QString kInsertSql =
@@ -79,7 +71,7 @@ Stamp stampOf(const QSqlDatabase& db)
 {
     const QDateTime at = clockOf(db).now().toLocalTime();
     return {solar::text(at.date()), at.time().toString(QStringLiteral("HH:mm:ss")), userOf(db),
-            fiscalYear(db)};
+            fiscalyears::openYear(db)};
 }
 
 QVariantMap rowValues(const Stamp& stamp, const Entry& entry, const QVariant& code, const QVariant& name,
@@ -188,7 +180,7 @@ bool yearCarried(const QSqlDatabase& db, const QString& year)
 
 void carryYear(const QSqlDatabase& db)
 {
-    const QString year = fiscalYear(db);
+    const QString year = fiscalyears::openYear(db);
     if (yearCarried(db, year))
         return;
     retryOnConflict(db, [&] {

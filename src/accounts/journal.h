@@ -48,9 +48,6 @@ struct Entry
 // (userOf) and the time of its clock (clockOf); throws DbError.
 void append(const QSqlDatabase& db, const Entry& entry);
 
-// The fiscal year of the open year file: its file name.
-QString fiscalYear(const QSqlDatabase& db);
-
 // One journal row as the screens and reports read it.
 struct Movement
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/refusal.h"
+#include "core/sentences.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -16,7 +17,7 @@ enum Kind { Received = 0, Discount = 1, FromWallet = 2 };
 
 inline const QString kNoAmount = QStringLiteral("لطفا مبلغ پرداختی را وارد نمایید");
 inline const QString kNoDate = QStringLiteral("لطفا تاریخ پرداخت را مشخص نمایید");
-inline const QString kAboveOwed = QStringLiteral("بیش از مبلغ تعمیر نمیتوانید دریافت نمایید");
+inline const QString kAboveOwed = sentences::kAboveFee;
 inline const QString kAboveWallet = QStringLiteral("بیش از مبلغ کیف پول نمیتوانید از حساب تعمیرکار کسر کنید");
 
 // The payments window's title for the wallet of the job's account customer.

@@ -1,5 +1,7 @@
 #include "data/dataroot.h"
 
+#include "data/fiscalyears.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -27,7 +29,7 @@ QString commonDbPath(const QString& dataRoot)
 
 QString yearDbPath(const QString& dataRoot, const QString& fiscalYear)
 {
-    return QDir(dataRoot).filePath(QStringLiteral("DataBase/%1.db").arg(fiscalYear.trimmed()));
+    return QDir(dataRoot).filePath(QStringLiteral("DataBase/") + fiscalyears::fileName(fiscalYear));
 }
 
 QString dataRootOf(const QString& commonDbPath)

@@ -4,12 +4,12 @@
 #include "data/database.h"
 #include "data/databasefile.h"
 #include "data/dataroot.h"
+#include "data/fiscalyears.h"
 #include "data/schema.h"
 #include "data/sql.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -200,14 +200,13 @@ bool ShopMigration::findSources(QVector<Source>& sources)
             QStringLiteral("در پوشه «%1» اطلاعات فروشگاهی پیدا نشد.").arg(bidi::leftToRight(m_dataRoot)),
             QStringLiteral("no common file %1").arg(common));
     sources.append({common, dbfile::Kind::Common, QStringLiteral("common"), {}});
-    static const QRegularExpression yearFile(QStringLiteral("^([0-9]{4})\\.db$"));
     const QDir folder = QFileInfo(common).absoluteDir();
     for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
-        const QRegularExpressionMatch match = yearFile.match(name);
-        if (!match.hasMatch())
+        const QString year = fiscalyears::yearOfFile(name);
+        if (year.isEmpty())
             continue;
-        m_years << match.captured(1);
-        sources.append({folder.filePath(name), dbfile::Kind::Year, yearSchemaName(match.captured(1)), {}});
+        m_years << year;
+        sources.append({folder.filePath(name), dbfile::Kind::Year, yearSchemaName(year), {}});
     }
     QString commonPair;
     for (const Source& source : sources) {

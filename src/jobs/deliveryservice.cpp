@@ -3,6 +3,7 @@
 #include "accounts/journal.h"
 #include "accounts/payments.h"
 #include "accounts/settlement.h"
+#include "core/sentences.h"
 #include "data/sql.h"
 #include "jobs/jobmessages.h"
 #include "jobs/stepchecks.h"
@@ -13,7 +14,7 @@ std::optional<Refusal> DeliveryService::check(const DeliveredJob& job, const Del
     if (const auto bad = about("Edit1", stepchecks::badAmount(input.amount)))
         return bad;
     if (stepchecks::amount(input.amount) > job.price)
-        return about("Edit1", jobmsg::kAboveFee);
+        return about("Edit1", sentences::kAboveFee);
     if (input.dateDelivered.trimmed().isEmpty())
         return about("SolarDatePicker1", jobmsg::kNoDateDelivered);
     return about("SolarDatePicker1", stepchecks::badDate(input.dateDelivered));

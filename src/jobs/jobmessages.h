@@ -31,16 +31,10 @@ inline const QString kNoRepairDescription = QStringLiteral("لطفا شرح تع
 inline const QString kNoDateReturned = QStringLiteral("لطفا تاریخ عدم تعمیر دستگاه را مشخص نمایید");
 inline const QString kNoReturnReason = QStringLiteral("لطفا شرح عدم تعمیر دستگاه را مختصر وارد نمایید");
 
-inline const QString kAboveFee = QStringLiteral("بیش از مبلغ تعمیر نمیتوانید دریافت نمایید");
 inline const QString kNoDateDelivered = QStringLiteral("لطفا تاریخ تحویل  دستگاه را مشخص نمایید");
 inline const QString kPaymentsElsewhere = QStringLiteral(
     "این کار پرداختی دارد و در تحویل مبلغی ثبت نمی شود؛ مبلغ را در پنجره دریافت مبلغ (F6) ثبت کنید");
 
 inline const QString kBadAmount = QStringLiteral("لطفا مبلغ را بصورت عدد وارد نمایید");
 inline const QString kBadDate = QStringLiteral("تاریخ وارد شده معتبر نیست");
-inline const QString kSaveFailed = QStringLiteral("ذخیره اطلاعات انجام نشد و هیچ تغییری ثبت نگردید");
-inline const QString kDeleteFailed = QStringLiteral("حذف اطلاعات انجام نشد");
-inline const QString kReadFailed = QStringLiteral("خواندن اطلاعات از بانک اطلاعاتی انجام نشد");
-
-inline const QString kPleaseWait = QStringLiteral("لطفا چند لحظه منتظر بمانید...");
 } // namespace jobmsg

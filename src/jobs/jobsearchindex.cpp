@@ -1,17 +1,13 @@
 #include "jobs/jobsearchindex.h"
 
-#include "jobs/jobreading.h"
-
 #include "core/searchtext.h"
 #include "data/database.h"
-#include "data/jobnotices.h"
+#include "data/jobchangefeed.h"
+#include "data/orderedreading.h"
 #include "data/sql.h"
-#include "data/sqldialect.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSet>
-#include <QSqlDriver>
 #include <algorithm>
 #include <limits>
 
@@ -28,17 +24,6 @@ constexpr int kFirstSearched = 2;
 constexpr int kMostChangesApplied = 500;
 // Jobs per block as read; a block that grows to twice this is split.
 constexpr int kBlockJobs = 1024;
-
-const char* const kChangeLog[] = {
-    "create temp table if not exists job_changes(id integer)",
-    "create temp trigger if not exists job_added after insert on main.TableTamirat"
-    " begin insert into job_changes values (new.id); end",
-    "create temp trigger if not exists job_changed after update of id, code, customer, tamirkar_name, phone,"
-    " status, devicename on main.TableTamirat"
-    " begin insert into job_changes values (old.id); insert into job_changes values (new.id); end",
-    "create temp trigger if not exists job_removed after delete on main.TableTamirat"
-    " begin insert into job_changes values (old.id); end",
-};
 
 // The order of the database's "order by code desc" runs the other way:
 // absent values first, then numbers, then texts (byte order of UTF-8).
@@ -72,10 +57,15 @@ struct Criterion
 
 } // namespace
 
-JobSearchIndex::JobSearchIndex(const Database& db) : m_db(db)
+JobSearchIndex::JobSearchIndex(const Database& db) : m_db(db), m_changes(std::make_unique<JobChangeFeed>(db))
 {}
 
 JobSearchIndex::~JobSearchIndex() = default;
+
+void JobSearchIndex::setOnNotice(std::function<void()> onNotice)
+{
+    m_changes->setOnHeard(std::move(onNotice));
+}
 
 void JobSearchIndex::Block::insert(int row, const QSqlQuery& query)
 {
@@ -107,15 +97,14 @@ JobSearchIndex::Block JobSearchIndex::Block::split(int row)
 
 void JobSearchIndex::start()
 {
-    const QSqlDatabase db = m_db.handle();
-    noteChanges();
-    forgetChanges(changedJobs());
+    m_changes->start();
+    m_changes->forget(m_changes->changed());
     m_complete = false;
     m_blocks.clear();
     m_size = 0;
     // A reading that fails to start leaves none behind to go on with.
     m_reading.reset();
-    m_reading = std::make_unique<JobReading>(db, kIndexedJobs);
+    m_reading = std::make_unique<OrderedReading>(m_db.handle(), kIndexedJobs, QStringLiteral("code"));
 }
 
 bool JobSearchIndex::readFor(int budgetMs)
@@ -146,7 +135,7 @@ bool JobSearchIndex::readFor(int budgetMs)
 void JobSearchIndex::refresh()
 {
     // A connection opened again has lost every change since: read the year afresh.
-    if (m_complete && changesLost())
+    if (m_complete && m_changes->lost())
         m_complete = false;
     if (!m_complete && !m_reading)
         start();
@@ -198,71 +187,10 @@ void JobSearchIndex::removeJobs(const QVector<qint64>& ids)
         m_blocks.end());
 }
 
-void JobSearchIndex::noteChanges()
-{
-    const QSqlDatabase db = m_db.handle();
-    if (!sqldialect::isPostgres(db)) {
-        for (const char* statement : kChangeLog)
-            runSql(db, QString::fromLatin1(statement));
-        return;
-    }
-    if (m_listeningOn == db.driver())
-        return;
-    QSqlDriver* driver = jobnotices::listen(db);
-    m_listener = std::make_unique<QObject>();
-    m_noticed.clear();
-    m_listeningOn = driver;
-    QObject::connect(driver, &QSqlDriver::notification, m_listener.get(),
-                     [this](const QString& channel, QSqlDriver::NotificationSource, const QVariant& payload) {
-                         const auto job = jobnotices::jobOfYear(channel, payload, m_db.yearPath());
-                         if (!job)
-                             return;
-                         m_noticed.insert(*job);
-                         if (m_onNotice)
-                             m_onNotice();
-                     });
-}
-
-QVector<qint64> JobSearchIndex::changedJobs() const
-{
-    if (sqldialect::isPostgres(m_db.handle())) {
-        // The driver hands over notices that came with a statement's answer
-        // (this counter's own changes among them) at its next turn of the event
-        // loop; they are taken now, so a list read after a save shows the save.
-        if (m_listeningOn)
-            QCoreApplication::sendPostedEvents(m_listeningOn, QEvent::MetaCall);
-        return QVector<qint64>(m_noticed.begin(), m_noticed.end());
-    }
-    QSqlQuery changes = runSql(m_db.handle(), QStringLiteral("select distinct id from job_changes"));
-    QVector<qint64> changed;
-    while (changes.next())
-        changed.append(changes.value(0).toLongLong());
-    return changed;
-}
-
-void JobSearchIndex::forgetChanges(const QVector<qint64>& applied)
-{
-    if (!sqldialect::isPostgres(m_db.handle())) {
-        runSql(m_db.handle(), QStringLiteral("delete from job_changes"));
-        return;
-    }
-    for (const qint64 id : applied)
-        m_noticed.remove(id);
-}
-
-bool JobSearchIndex::changesLost() const
-{
-    const QSqlDatabase db = m_db.handle();
-    if (sqldialect::isPostgres(db))
-        return db.driver() != m_listeningOn;
-    return !scalar(db, QStringLiteral("select 1 from sqlite_temp_master where name = 'job_changed'"))
-                .isValid();
-}
-
 void JobSearchIndex::applyChanges()
 {
     const QSqlDatabase db = m_db.handle();
-    const QVector<qint64> changed = changedJobs();
+    const QVector<qint64> changed = m_changes->changed();
     if (changed.isEmpty())
         return;
     if (changed.size() > kMostChangesApplied) {
@@ -280,7 +208,7 @@ void JobSearchIndex::applyChanges()
     while (current.next())
         insertJob(current);
     // Only now: should reading fail above, the next look applies them again.
-    forgetChanges(changed);
+    m_changes->forget(changed);
 }
 
 QVector<qint64> JobSearchIndex::ids(int first) const

@@ -3,10 +3,6 @@
 #include "jobs/jobsearch.h"
 #include "jobs/searchcolumn.h"
 
-#include <QObject>
-#include <QPointer>
-#include <QSet>
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QVector>
 #include <array>
@@ -15,7 +11,8 @@
 #include <vector>
 
 class Database;
-class JobReading;
+class JobChangeFeed;
+class OrderedReading;
 
 // The searched columns of every job of the year, in the list's order (highest
 // code first), so that each keystroke of the register's search answers from
@@ -23,9 +20,7 @@ class JobReading;
 //
 // The first reading of the jobs is done a slice at a time while the register
 // is already usable; afterwards only the jobs changed since the last look are
-// read again. Changes are noted by temporary triggers on this connection, so
-// no writer of jobs has to remember to report them; on a PostgreSQL server by
-// the server's notices, which bring the other counters' changes too.
+// read again, as the feed of job changes names them.
 class JobSearchIndex
 {
 public:
@@ -42,7 +37,7 @@ public:
     void refresh();
     // Called when another counter's change of a job of this year arrived
     // (on a server only); refresh() then brings it in.
-    void setOnNotice(std::function<void()> onNotice) { m_onNotice = std::move(onNotice); }
+    void setOnNotice(std::function<void()> onNotice);
 
     // Ids of the jobs read so far, in list order, from `first` on.
     QVector<qint64> ids(int first = 0) const;
@@ -72,22 +67,11 @@ private:
     void insertJob(const QSqlQuery& query);
     void removeJobs(const QVector<qint64>& ids);
     void applyChanges();
-    void noteChanges();
-    // Ids of the jobs changed since the last look; taken by forgetChanges().
-    QVector<qint64> changedJobs() const;
-    void forgetChanges(const QVector<qint64>& applied);
-    // True when the changes since the last look cannot be known any more: the
-    // connection was opened again since.
-    bool changesLost() const;
 
     const Database& m_db;
-    std::unique_ptr<JobReading> m_reading;
+    std::unique_ptr<JobChangeFeed> m_changes;
+    std::unique_ptr<OrderedReading> m_reading;
     bool m_complete = false;
     std::vector<Block> m_blocks;
     int m_size = 0;
-    // On a server: the connection whose notices are heard, and the jobs they named.
-    QPointer<QSqlDriver> m_listeningOn;
-    std::unique_ptr<QObject> m_listener;
-    QSet<qint64> m_noticed;
-    std::function<void()> m_onNotice;
 };

@@ -1,9 +1,9 @@
 #include "sms/outbox.h"
 
-#include "core/phonekey.h"
 #include "core/pdu.h"
+#include "core/phonekey.h"
+#include "data/rowclaim.h"
 #include "data/sql.h"
-#include "data/sqldialect.h"
 
 #include <QSqlQuery>
 #include <iterator>
@@ -40,13 +40,6 @@ SmsRecord readRecord(const QSqlQuery& q)
     r.reference = reference.isNull() ? -1 : reference.toInt();
     r.partsSent = int(columnInt(q, QStringLiteral("parts_sent")));
     return r;
-}
-
-// The server-wide lock a counter holds on a text while its modem has it; the
-// lock goes with the counter's connection, however the counter stops.
-QString sendingLock(const char* function)
-{
-    return QStringLiteral("select %1(%2, cast(:id as integer))").arg(QLatin1String(function)).arg(0x4e53);
 }
 
 // How many parts the text goes out in (its reference does not change the count).
@@ -109,10 +102,9 @@ std::optional<SmsRecord> Outbox::nextDue(const QDateTime& now) const
 
 bool Outbox::beginTry(qint64 id, quint8 reference)
 {
-    // The lock first, without waiting: a counter whose modem is not done with
+    // The claim first, without waiting: a counter whose modem is not done with
     // the text yet keeps it, and this window must not freeze meanwhile.
-    const bool onServer = sqldialect::isPostgres(m_db);
-    if (onServer && !scalar(m_db, sendingLock("pg_try_advisory_lock"), {{"id", id}}).toBool())
+    if (!rowclaim::tryClaim(m_db, rowclaim::Kind::SmsText, id))
         return false;
     const QSqlQuery q = runSql(m_db,
                                QStringLiteral("update TableSms set state = 'sending', tries = tries + 1,"
@@ -127,8 +119,7 @@ bool Outbox::beginTry(qint64 id, quint8 reference)
 
 void Outbox::endTry(qint64 id)
 {
-    if (sqldialect::isPostgres(m_db))
-        runSql(m_db, sendingLock("pg_advisory_unlock"), {{"id", id}});
+    rowclaim::release(m_db, rowclaim::Kind::SmsText, id);
 }
 
 void Outbox::recordPart(qint64 id, int part, int networkReference)
@@ -177,17 +168,17 @@ int Outbox::recoverInterrupted(const QString& reason)
 {
     const QString recover =
         QStringLiteral("update TableSms set state = 'waiting', next_try = '', answer = :reason"
-                       " where state = 'sending'");
-    if (!sqldialect::isPostgres(m_db))
-        return runSql(m_db, recover, {{"reason", reason}}).numRowsAffected();
-    QSqlQuery sending = runSql(m_db, QStringLiteral("select id from TableSms where state = 'sending'"));
+                       " where state = 'sending' and id = :id");
+    // Read whole before the first change: the changes take texts out of what is read.
+    QList<qint64> sending;
+    QSqlQuery q = runSql(m_db, QStringLiteral("select id from TableSms where state = 'sending'"));
+    while (q.next())
+        sending << q.value(0).toLongLong();
     int recovered = 0;
-    while (sending.next()) {
-        const qint64 id = sending.value(0).toLongLong();
-        if (!scalar(m_db, sendingLock("pg_try_advisory_lock"), {{"id", id}}).toBool())
+    for (const qint64 id : sending) {
+        if (!rowclaim::tryClaim(m_db, rowclaim::Kind::SmsText, id))
             continue; // another counter's modem has it
-        recovered += runSql(m_db, recover + QStringLiteral(" and id = :id"), {{"reason", reason}, {"id", id}})
-                         .numRowsAffected();
+        recovered += runSql(m_db, recover, {{"reason", reason}, {"id", id}}).numRowsAffected();
         endTry(id);
     }
     return recovered;

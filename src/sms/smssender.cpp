@@ -6,9 +6,9 @@
 #include "core/solardate.h"
 #include "core/statusreport.h"
 #include "data/database.h"
+#include "data/fiscalyears.h"
 #include "data/shopsettings.h"
 #include "data/sql.h"
-#include "data/sqldialect.h"
 #include "sms/inbox.h"
 #include "sms/inboxresponder.h"
 #include "sms/modemworker.h"
@@ -43,13 +43,6 @@ ReceivedAt receivedAt(const QDateTime& now)
 {
     const QDateTime local = now.toLocalTime();
     return ReceivedAt{now.toUTC(), solar::text(local.date()), local.toString(QStringLiteral("HH:mm:ss"))};
-}
-
-// The jobs asked about are those of the year the counter has open; its file
-// or schema is named after the year ("1403.db", "year_1403").
-QString fiscalYearOf(const Database& db)
-{
-    return QFileInfo(db.yearPath()).completeBaseName().right(4);
 }
 
 } // namespace
@@ -109,7 +102,7 @@ void SmsSender::tick()
         // On a server every counter reads the shop's one port setting, but the
         // modem hangs on one machine only: the others leave the texts to it
         // rather than spend their tries on a port they do not have.
-        if (sqldialect::isPostgres(m_db.handle()) && !QFileInfo::exists(link->device)) {
+        if (m_db.onServer() && !QFileInfo::exists(link->device)) {
             closePort();
             return;
         }
@@ -136,7 +129,7 @@ void SmsSender::tick()
 // new text came.
 void SmsSender::readInbox(const Link& link, const QDateTime& now)
 {
-    if (InboxResponder(m_db.handle(), fiscalYearOf(m_db)).handleNew(receivedAt(now)) > 0)
+    if (InboxResponder(m_db.handle(), fiscalyears::openYear(m_db.handle())).handleNew(receivedAt(now)) > 0)
         Q_EMIT outboxChanged();
     if (m_portOpen && m_lastInboxRead.isValid() && m_lastInboxRead.secsTo(now) < m_timing.inboxSeconds)
         return;
@@ -168,7 +161,7 @@ void SmsSender::onStoredRead(const QList<int>& indexes, const QStringList& pdus)
                 qWarning() << "sms: a stored message that is no text, deleted:" << pdus[i];
             kept << indexes.value(i);
         }
-        InboxResponder(m_db.handle(), fiscalYearOf(m_db)).handleNew(now);
+        InboxResponder(m_db.handle(), fiscalyears::openYear(m_db.handle())).handleNew(now);
     } catch (const DbError& error) {
         qWarning() << "sms inbox:" << error.what();
     }

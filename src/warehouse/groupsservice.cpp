@@ -1,8 +1,8 @@
 #include "warehouse/groupsservice.h"
 
+#include "core/sentences.h"
 #include "data/searchsql.h"
 #include "data/sql.h"
-#include "warehouse/warehousetexts.h"
 
 QString GroupsService::allSql()
 {
@@ -64,9 +64,9 @@ QString messageFor(GroupsService::Outcome outcome)
 {
     switch (outcome) {
     case GroupsService::Outcome::EmptyName:
-        return warehouseText::wrongInput();
+        return sentences::kWrongInput;
     case GroupsService::Outcome::DuplicateName:
-        return warehouseText::duplicateName();
+        return sentences::kNameTaken;
     case GroupsService::Outcome::HoldsItems:
         return QStringLiteral("اطلاعاتی در داخل این گروه وجود دارد و شما قادر به حذف آن نمی باشید");
     case GroupsService::Outcome::Saved:

@@ -2,9 +2,9 @@
 
 #include "core/digits.h"
 #include "core/money.h"
+#include "core/sentences.h"
 #include "data/searchsql.h"
 #include "data/sql.h"
-#include "warehouse/warehousetexts.h"
 
 #include <QRegularExpression>
 
@@ -104,9 +104,9 @@ QString messageFor(StockItemsService::Outcome outcome)
     switch (outcome) {
     case StockItemsService::Outcome::EmptyName:
     case StockItemsService::Outcome::WrongNumber:
-        return warehouseText::wrongInput();
+        return sentences::kWrongInput;
     case StockItemsService::Outcome::DuplicateName:
-        return warehouseText::duplicateName();
+        return sentences::kNameTaken;
     case StockItemsService::Outcome::HasStock:
         return QStringLiteral("این اطلاعات دارای موجودی می باشد و شما قادر به حذف آن نمی باشید");
     case StockItemsService::Outcome::Saved:

@@ -1,5 +1,6 @@
 #include "accounts/accountcustomers.h"
 #include "accountsfixture.h"
+#include "core/sentences.h"
 
 #include <QtTest>
 
@@ -51,10 +52,10 @@ void TestAccountCustomers::add_data()
                                     << "";
     QTest::newRow("no name") << "   "
                              << "09121111111"
-                             << "" << AccountCustomers::kInvalid;
+                             << "" << sentences::kWrongInput;
     QTest::newRow("no phone") << "رضا"
                               << " "
-                              << " " << AccountCustomers::kInvalid;
+                              << " " << sentences::kWrongInput;
     QTest::newRow("taken name") << " علی "
                                 << "09121111111"
                                 << "" << AccountCustomers::kDuplicate;

@@ -1,3 +1,4 @@
+#include "modaldriver.h"
 #include "accounts/accountcustomers.h"
 #include "accounts/journal.h"
 #include "accounts/payments.h"
@@ -12,6 +13,7 @@
 #include "accounts/wallet.h"
 #include "accountsfixture.h"
 #include "app/input/fields.h"
+#include "core/sentences.h"
 #include "data/database.h"
 #include "screenfixture.h"
 #include "typing.h"
@@ -174,26 +176,31 @@ void TestCustomerScreens::filterDialog()
     int choose = 2;
     bool apply = true;
     QList<bool> checkedOnOpen;
-    form.setDialogRunner([&](QDialog& dialog) {
-        auto& filterDialog = dynamic_cast<Formlist_kifpool&>(dialog);
-        for (int radio = 1; radio <= 3; ++radio)
-            checkedOnOpen << filterDialog.radio(radio)->isChecked();
-        filterDialog.radio(choose)->click();
-        button(&filterDialog, apply ? "SpeedButton5" : "SpeedButton6")->click();
-    });
+    ModalDriver driver;
+    const auto chooseFilter = [&] {
+        driver.expect("Formlist_kifpool", [&](QDialog& dialog) {
+            auto& filterDialog = dynamic_cast<Formlist_kifpool&>(dialog);
+            for (int radio = 1; radio <= 3; ++radio)
+                checkedOnOpen << filterDialog.radio(radio)->isChecked();
+            filterDialog.radio(choose)->click();
+            button(&filterDialog, apply ? "SpeedButton5" : "SpeedButton6")->click();
+        });
+        button(&form, "SpeedButton2")->click();
+    };
     form.show();
 
-    button(&form, "SpeedButton2")->click();
+    chooseFilter();
     QCOMPARE(env.state.AccountListFilter, 2);
     QCOMPARE(shownNames(form.grid()), (QStringList{"احمد", "علی احمدزاده"}));
 
     choose = 3;
     apply = false;
-    button(&form, "SpeedButton2")->click();
+    chooseFilter();
     QCOMPARE(env.state.AccountListFilter, 2);
     QCOMPARE(shownNames(form.grid()), (QStringList{"احمد", "علی احمدزاده"}));
 
-    button(&form, "SpeedButton2")->click();
+    chooseFilter();
+    QCOMPARE(driver.problems, QStringList());
     QCOMPARE(checkedOnOpen, (QList<bool>{true, false, false, false, true, false, false, false, true}));
 }
 
@@ -224,9 +231,9 @@ void TestCustomerScreens::walletKeepsCursor()
     TestEnv& env = screen.env;
     FormTamirkaran& form = screen.form;
     bool stayedOpen = false;
-    form.setDialogRunner([&](QDialog& dialog) {
+    ModalDriver driver;
+    driver.expect("Formkif", [&](QDialog& dialog) {
         auto& kif = dynamic_cast<Formkif&>(dialog);
-        kif.show();
         // The dialog names the customer and the balance, and its buttons say what they do.
         QCOMPARE(kif.windowTitle(), QStringLiteral("کیف پول احمد"));
         QCOMPARE(kif.findChild<QLabel*>("Label3")->text(),
@@ -238,12 +245,15 @@ void TestCustomerScreens::walletKeepsCursor()
         kif.amountEdit()->setText(amount);
         button(&kif, raise ? "SpeedButton5" : "SpeedButton6")->click();
         stayedOpen = kif.isVisible();
+        if (stayedOpen)
+            kif.reject();
     });
     form.show();
     form.grid()->setRecNo(2);
 
     button(&form, "SpeedButton1")->click();
 
+    QVERIFY(driver.done());
     QCOMPARE(env.state.WalletAmountText, QStringLiteral("100000"));
     QCOMPARE(stayedOpen, !messages.isEmpty());
     QCOMPARE(env.messages.shown, messages);
@@ -289,22 +299,27 @@ void TestCustomerScreens::editAndDelete()
     QStringList opened;
     QString retyped;
     QString selected;
-    form.setDialogRunner([&](QDialog& dialog) {
-        auto& customer = dynamic_cast<FormAddTK&>(dialog);
-        customer.show();
-        opened << edit(&customer, "Edit1")->text() << edit(&customer, "Edit2")->text();
-        edit(&customer, "Edit1")->setText(newName);
-        // Saved from the last field, as Enter does.
-        edit(&customer, "Edit3")->setFocus();
-        button(&customer, "SpeedButton5")->click();
-        retyped = customer.focusWidget() ? customer.focusWidget()->objectName() : QString();
-        selected = edit(&customer, "Edit1")->selectedText();
-    });
+    ModalDriver driver;
+    if (action == "edit")
+        driver.expect("FormAddTK", [&](QDialog& dialog) {
+            auto& customer = dynamic_cast<FormAddTK&>(dialog);
+            opened << edit(&customer, "Edit1")->text() << edit(&customer, "Edit2")->text();
+            edit(&customer, "Edit1")->setText(newName);
+            // Saved from the last field, as Enter does.
+            edit(&customer, "Edit3")->setFocus();
+            button(&customer, "SpeedButton5")->click();
+            retyped = customer.focusWidget() ? customer.focusWidget()->objectName() : QString();
+            selected = edit(&customer, "Edit1")->selectedText();
+            if (customer.isVisible())
+                customer.reject();
+        });
     form.show();
     form.grid()->setRecNo(action == "edit" ? 2 : 3);
     env.messages.answers = {true};
 
     button(&form, action == "edit" ? "SpeedButton6" : "SpeedButton7")->click();
+    QVERIFY(driver.done());
+    QCOMPARE(driver.problems, QStringList());
 
     if (action == "edit")
         QCOMPARE(opened, (QStringList{"احمد", "09120000000"}));
@@ -323,16 +338,16 @@ void TestCustomerScreens::emptyListDoesNothing()
     ListScreen screen(1, false);
     TestEnv& env = screen.env;
     FormTamirkaran& form = screen.form;
-    int dialogs = 0;
-    form.setDialogRunner([&](QDialog&) { ++dialogs; });
+    ModalDriver driver;
     form.show();
     for (const char* name : {"SpeedButton6", "SpeedButton7", "SpeedButton1", "SpeedButton3"})
         button(&form, name)->click();
-    QCOMPARE(dialogs, 0);
+    QCOMPARE(driver.problems, QStringList());
     QVERIFY(env.messages.asked.isEmpty());
 
+    driver.expect("FormAddTK", [](QDialog& dialog) { dialog.reject(); });
     button(&form, "SpeedButton5")->click();
-    QCOMPARE(dialogs, 1);
+    QVERIFY(driver.done());
 }
 
 void TestCustomerScreens::pickerTakes_data()
@@ -405,7 +420,8 @@ void TestCustomerScreens::walletHistory()
     QVERIFY(!payments::Ledger(env.sql()).add(ledgerstate::booking(env.state, "50,000", "1403/08/18")));
     QVector<QStringList> rows;
     QString title;
-    form.setDialogRunner([&](QDialog& dialog) {
+    ModalDriver driver;
+    driver.expect("FormGardesh", [&](QDialog& dialog) {
         auto& history = dynamic_cast<FormGardesh&>(dialog);
         title = history.windowTitle();
         QTableWidget* table = history.table();
@@ -415,14 +431,15 @@ void TestCustomerScreens::walletHistory()
                 cells << table->item(row, column)->text();
             rows << cells;
         }
-        history.show();
         saveWindowShot(history, "FormGardesh");
+        history.reject();
     });
     form.show();
     form.grid()->setRecNo(2);
 
     button(&form, "SpeedButton3")->click();
 
+    QVERIFY(driver.done());
     QCOMPARE(title, QStringLiteral("گردش کیف پول احمد"));
     const QString code =
         scalar(env.sql(), "select code from TableTamirat where id=:j", {{"j", job}}).toString();
@@ -448,7 +465,7 @@ void TestCustomerScreens::failedReadSaysRead()
         pickerForm.show();
     else
         screen.form.show();
-    QCOMPARE(env.messages.shown, QStringList{accountsui::kReadFailed});
+    QCOMPARE(env.messages.shown, QStringList{sentences::kReadFailed});
 }
 
 QTEST_MAIN(TestCustomerScreens)

@@ -1,3 +1,4 @@
+#include "modaldriver.h"
 #include "accounts/payments.h"
 #include "accounts/settlement.h"
 #include "accounts/ui/formaddprice.h"
@@ -7,6 +8,7 @@
 #include "accountsfixture.h"
 #include "app/input/fields.h"
 #include "core/money.h"
+#include "core/sentences.h"
 #include "screenfixture.h"
 #include "windowshot.h"
 
@@ -168,20 +170,23 @@ void TestPaymentScreens::walletPayment()
     env.state.SelectedAccountName = "تعمیرکار";
     FormPrice form(env.ctx, nullptr);
     QString shownAmount, shownDate, title, about, amountLabel;
-    form.setDialogRunner([&](QDialog& dialog) {
+    ModalDriver driver;
+    driver.expect("FormAddPrice", [&](QDialog& dialog) {
         auto& entry = dynamic_cast<FormAddPrice&>(dialog);
         shownAmount = entry.amountEdit()->text();
         shownDate = entry.datePicker()->text();
         title = entry.windowTitle();
         about = entry.findChild<QLabel*>("Label4")->text();
         amountLabel = entry.findChild<QLabel*>("Label1")->text();
-        entry.show();
         saveWindowShot(entry, QStringLiteral("FormAddPrice-wallet-%1").arg(wallet));
         button(&entry, "SpeedButton5")->click();
+        if (entry.isVisible())
+            entry.reject();
     });
     form.show();
 
     button(&form, "SpeedButton2")->click();
+    QVERIFY(driver.done());
 
     // The entry says it pays from the wallet, whose wallet, what it holds and what is owed.
     QCOMPARE(title, QStringLiteral("پرداخت از کیف پول — کار 1400"));
@@ -227,16 +232,18 @@ void TestPaymentScreens::entryNamesItsKind()
     FormPrice form(env.ctx, nullptr);
     QStringList seen;
     bool walletShown = true;
-    form.setDialogRunner([&](QDialog& dialog) {
+    ModalDriver driver;
+    driver.expect("FormAddPrice", [&](QDialog& dialog) {
         seen << dialog.windowTitle() << dialog.findChild<QLabel*>("Label1")->text()
              << dialog.findChild<QLabel*>("Label3")->text();
-        dialog.show();
         walletShown = dialog.findChild<QLabel*>("Label4")->isVisible();
         saveWindowShot(dialog, "FormAddPrice-" + button);
+        dialog.reject();
     });
     form.show();
 
     fixture::button(&form, qPrintable(button))->click();
+    QVERIFY(driver.done());
 
     QCOMPARE(seen, (QStringList{title, amountLabel, dateLabel}));
     QVERIFY(!walletShown);
@@ -251,7 +258,8 @@ void TestPaymentScreens::windowOpenAcrossMidnightBooksNewDay()
     const QString job = prepareJob(env, 200000, 0);
     FormPrice form(env.ctx, nullptr);
     QString shownDate;
-    form.setDialogRunner([&](QDialog& dialog) {
+    ModalDriver driver;
+    driver.expect("FormAddPrice", [&](QDialog& dialog) {
         auto& entry = dynamic_cast<FormAddPrice&>(dialog);
         shownDate = entry.datePicker()->text();
         entry.amountEdit()->setText(QStringLiteral("50,000"));
@@ -261,6 +269,7 @@ void TestPaymentScreens::windowOpenAcrossMidnightBooksNewDay()
 
     env.clock.advance(60);
     button(&form, "SpeedButton5")->click();
+    QCOMPARE(driver.problems, QStringList());
 
     QCOMPARE(shownDate, QStringLiteral("1403/08/19"));
     QCOMPARE(env.messages.shown, QStringList());
@@ -282,7 +291,8 @@ void TestPaymentScreens::refusalShowsOtherCounterBooking()
     TestEnv env;
     const QString job = prepareJob(env, 200000, 0);
     FormPrice form(env.ctx, nullptr);
-    form.setDialogRunner([&](QDialog& dialog) {
+    ModalDriver driver;
+    driver.expect("FormAddPrice", [&](QDialog& dialog) {
         auto& entry = dynamic_cast<FormAddPrice&>(dialog);
         entry.amountEdit()->setText(QStringLiteral("100,000"));
         button(&entry, "SpeedButton5")->click();
@@ -293,6 +303,7 @@ void TestPaymentScreens::refusalShowsOtherCounterBooking()
 
     button(&form, "SpeedButton5")->click();
 
+    QVERIFY(driver.done());
     QCOMPARE(env.messages.shown, QStringList{payments::kAboveOwed});
     QCOMPARE(form.grid()->rowCount(), 1);
     QCOMPARE(
@@ -513,7 +524,7 @@ void TestPaymentScreens::failedReadSaysRead()
     env.exec("drop table TablePrice");
     FormPrice form(env.ctx, nullptr);
     form.show();
-    QCOMPARE(env.messages.shown, QStringList{accountsui::kReadFailed});
+    QCOMPARE(env.messages.shown, QStringList{sentences::kReadFailed});
 }
 
 QTEST_MAIN(TestPaymentScreens)

@@ -4,6 +4,7 @@
 #include "enginedetails.h"
 #include "jobs/joblistmodel.h"
 #include "jobs/ui/jobregister.h"
+#include "modaldriver.h"
 #include "shoprows.h"
 #include "testenv.h"
 #include "windowshot.h"
@@ -90,15 +91,26 @@ struct StepRun
 
 using FieldValues = QList<QPair<const char*, QString>>;
 
+// The dialog a button of the register opens; nullptr for one that opens none.
+inline const char* dialogOf(const QString& button)
+{
+    static const QMap<QString, const char*> dialogs{{"SpeedButton1", "FormAddTT"},
+                                                    {"SpeedButton2", "FormAddTT"},
+                                                    {"SpeedButton3", "FormDescr_tamir"},
+                                                    {"SpeedButton5", "FormTahvil"},
+                                                    {"SpeedButton7", "FormDescr_bargasht"}};
+    return dialogs.value(button, nullptr);
+}
+
 // Opens a register on the env's jobs, selects `row`, presses `button` and, in
-// the dialog it opens, types `fields` and presses save.
+// the dialog it opens, types `fields` and presses save; a dialog that stays
+// open is then closed, as a clerk who gives up would.
 inline StepRun runStep(JobEnv& env, const char* button, const FieldValues& fields, int row = 0)
 {
     StepRun run;
-    JobRegister reg(env.ctx);
-    reg.setDialogRunner([&](QDialog& dialog) {
+    ModalDriver driver;
+    driver.expect(QLatin1String(dialogOf(QLatin1String(button))), [&](QDialog& dialog) {
         run.opened = true;
-        QObject::connect(&dialog, &QDialog::finished, [&run] { run.closed = true; });
         for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "ComboBox1", "SolarDatePicker1",
                                  "RichEdit1", "PaidLine"})
             run.opening.insert(QLatin1String(name), fieldText(dialog, name));
@@ -106,15 +118,17 @@ inline StepRun runStep(JobEnv& env, const char* button, const FieldValues& field
             setField(dialog, name, text);
         saveWindowShot(dialog, dialog.objectName());
         // As a clerk saves: from the description, by F2.
-        dialog.show();
         dialog.findChild<QWidget*>("RichEdit1")->setFocus();
         click(dialog, "SpeedButton5");
+        run.closed = !dialog.isVisible();
         run.focused = dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
         if (auto* line = qobject_cast<QLineEdit*>(dialog.focusWidget()))
             run.retyping = line->selectedText() == line->text();
         run.result = dialog.result();
-        return run.result;
+        if (!run.closed)
+            dialog.reject();
     });
+    JobRegister reg(env.ctx);
     reg.show();
     reg.findChild<QAbstractItemView*>("DBGrid1")->setCurrentIndex(reg.jobs()->index(row, 0));
     click(reg, button);

@@ -1,3 +1,4 @@
+#include "core/sentences.h"
 #include "jobfixture.h"
 
 #include <QtTest>
@@ -142,7 +143,7 @@ void TestDelivery::failureLeavesNothing()
     enginedetails::failWrites(env, "INSERT ON TablePrice");
     const StepRun run = runStep(env, "SpeedButton5", {{"Edit1", "800,000"}});
     QCOMPARE(run.result, int(QDialog::Rejected));
-    QCOMPARE(env.messages.shown, QStringList{"ذخیره اطلاعات انجام نشد و هیچ تغییری ثبت نگردید"});
+    QCOMPARE(env.messages.shown, QStringList{sentences::kSaveFailed});
     QVERIFY(jobColumn(env, id, "date_tahvil").isNull());
     QCOMPARE(jobColumn(env, id, "status").toString(), QString("بدهکار"));
     QCOMPARE(env.gsm.opens, 0);

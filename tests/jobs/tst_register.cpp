@@ -337,11 +337,8 @@ void TestRegister::emptyYear()
     JobEnv env;
     bool opened = false;
     env.screens.add("FormPrice", [&](AppContext&, QWidget*) { opened = true; });
+    ModalDriver driver;
     JobRegister reg(env.ctx);
-    reg.setDialogRunner([&](QDialog&) {
-        opened = true;
-        return int(QDialog::Rejected);
-    });
     reg.show();
     QCOMPARE(reg.currentRecNo(), 0);
     QVERIFY(reg.findChild<QPlainTextEdit*>("RichEdit1")->toPlainText().isEmpty());
@@ -349,11 +346,13 @@ void TestRegister::emptyYear()
                                "SpeedButton9", "SpeedButton10"})
         click(reg, button);
     QVERIFY(!opened);
+    QCOMPARE(driver.problems, QStringList());
     QVERIFY(env.messages.shown.isEmpty());
     QVERIFY(env.messages.asked.isEmpty());
     // New job still opens.
+    driver.expect("FormAddTT", [](QDialog& dialog) { dialog.reject(); });
     click(reg, "SpeedButton1");
-    QVERIFY(opened);
+    QVERIFY(driver.done());
 }
 
 void TestRegister::checksBeforeSteps_data()
@@ -415,14 +414,17 @@ void TestRegister::checksBeforeSteps()
     bool opened = false;
     for (const char* paper : {"Receipt", "IntakeTicket"})
         env.screens.add(paper, [&](AppContext& ctx, QWidget*) { opened = ctx.state.SelectedId == id; });
+    ModalDriver driver;
+    if (const char* dialog = dialogOf(button))
+        driver.expect(QLatin1String(dialog), [&](QDialog& shown) {
+            opened = env.state.SelectedId == id;
+            shown.reject();
+        });
     JobRegister reg(env.ctx);
-    reg.setDialogRunner([&](QDialog&) {
-        opened = env.state.SelectedId == id;
-        return int(QDialog::Rejected);
-    });
     reg.show();
     env.messages.answers = answers;
     click(reg, button.toLatin1().constData());
+    QCOMPARE(driver.problems, QStringList());
     QCOMPARE(env.messages.asked, asked);
     QCOMPARE(env.messages.shown, shown);
     QCOMPARE(opened, opens);
@@ -494,12 +496,14 @@ void TestRegister::cursorRestoredAfterDialog()
     JobEnv env;
     for (int code = 1; code <= 3; ++code)
         addJob(env, {{"code", code}, {"date_tamir", "1403/08/01"}, {"price", 1000}});
+    ModalDriver driver;
+    driver.expect("FormTahvil", [](QDialog& dialog) { dialog.accept(); });
     JobRegister reg(env.ctx);
-    reg.setDialogRunner([](QDialog&) { return int(QDialog::Accepted); });
     reg.show();
     auto* grid = reg.findChild<QTableView*>("DBGrid1");
     grid->setCurrentIndex(reg.jobs()->index(1, 0));
     click(reg, "SpeedButton5");
+    QVERIFY(driver.done());
     QCOMPARE(env.state.SavedRecNo, 2);
     QCOMPARE(reg.currentRecNo(), 2);
     QCOMPARE(env.state.JobPrice, 1000);
@@ -511,8 +515,9 @@ void TestRegister::faultBoxFollowsTheCurrentRow()
     for (int code = 1; code <= 3; ++code)
         addJob(env,
                {{"code", code}, {"customer", "مشتری"}, {"descr_kharabi", QString("خرابی %1").arg(code)}});
+    ModalDriver driver;
+    driver.expect("FormDescr_bargasht", [](QDialog& dialog) { dialog.accept(); });
     JobRegister reg(env.ctx);
-    reg.setDialogRunner([](QDialog&) { return int(QDialog::Accepted); });
     reg.show();
     QVERIFY(QTest::qWaitForWindowActive(&reg));
     auto* fault = reg.findChild<QPlainTextEdit*>("RichEdit1");
@@ -535,6 +540,7 @@ void TestRegister::faultBoxFollowsTheCurrentRow()
     QTest::keyClick(grid, Qt::Key_Down);
     QCOMPARE(fault->toPlainText(), QString("خرابی 2"));
     QTest::keyClick(&reg, Qt::Key_F7);
+    QVERIFY(driver.done());
     QCOMPARE(reg.currentRecNo(), 2);
     QCOMPARE(fault->toPlainText(), QString("خرابی 2"));
     saveWindowShot(reg, "FormTamirat-fault-after-return");
@@ -602,11 +608,12 @@ void TestRegister::rightsDisableButtonsAndKeys()
     int dialogs = 0;
     int tickets = 0;
     env.screens.add("IntakeTicket", [&](AppContext&, QWidget*) { ++tickets; });
-    JobRegister reg(env.ctx);
-    reg.setDialogRunner([&](QDialog&) {
+    ModalDriver driver;
+    driver.expect("FormDescr_bargasht", [&](QDialog& dialog) {
         ++dialogs;
-        return int(QDialog::Rejected);
+        dialog.reject();
     });
+    JobRegister reg(env.ctx);
     reg.show();
     QVERIFY(QTest::qWaitForWindowActive(&reg));
     QVERIFY(!reg.findChild<QToolButton*>("SpeedButton9")->isEnabled());
@@ -631,6 +638,9 @@ void TestRegister::rightsDisableButtonsAndKeys()
     // A key whose button is enabled works.
     QTest::keyClick(&reg, Qt::Key_F7);
     QCOMPARE(dialogs, 1);
+    QCOMPARE(driver.problems, QStringList());
+    // The next key reaches the register once it is active again.
+    QTRY_VERIFY(reg.isActiveWindow());
     env.state.Rights[0] = true;
     applyRights(&reg, env.state.Rights);
     QTest::keyClick(&reg, Qt::Key_F11);
@@ -685,28 +695,30 @@ void TestRegister::functionKeysAreShown()
 void TestRegister::registerIsActiveAfterAStep_data()
 {
     QTest::addColumn<int>("key");
-    QTest::newRow("intake") << int(Qt::Key_F1);
-    QTest::newRow("repair") << int(Qt::Key_F3);
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("intake") << int(Qt::Key_F1) << "FormAddTT";
+    QTest::newRow("repair") << int(Qt::Key_F3) << "FormDescr_tamir";
 }
 
 void TestRegister::registerIsActiveAfterAStep()
 {
     QFETCH(int, key);
+    QFETCH(QString, dialog);
     JobEnv env;
     addJob(env, {{"code", 1}});
     // Stands for the menu strip, which the window manager activates when a dialog closes.
     QWidget strip;
-    JobRegister reg(env.ctx);
-    reg.setDialogRunner([&](QDialog& dialog) {
-        dialog.show();
-        dialog.hide();
+    ModalDriver driver;
+    driver.expect(dialog, [&](QDialog& shown) {
+        shown.reject();
         strip.show();
         strip.activateWindow();
-        return int(QDialog::Rejected);
     });
+    JobRegister reg(env.ctx);
     reg.show();
     QVERIFY(QTest::qWaitForWindowActive(&reg));
     QTest::keyClick(&reg, Qt::Key(key));
+    QVERIFY(driver.done());
     QTRY_VERIFY(reg.isActiveWindow());
     QVERIFY(!strip.isActiveWindow());
 }

@@ -1,4 +1,5 @@
 #include "core/money.h"
+#include "core/sentences.h"
 #include "jobfixture.h"
 #include "jobs/ui/jobnotification.h"
 
@@ -140,7 +141,7 @@ void TestRepair::failureLeavesNothing()
     const StepRun run = runStep(env, "SpeedButton3",
                                 {{"Edit1", "800,000"}, {"Edit2", "100,000"}, {"RichEdit1", "تعویض برد"}});
     QCOMPARE(run.result, int(QDialog::Rejected));
-    QCOMPARE(env.messages.shown, QStringList{"ذخیره اطلاعات انجام نشد و هیچ تغییری ثبت نگردید"});
+    QCOMPARE(env.messages.shown, QStringList{sentences::kSaveFailed});
     QVERIFY(jobColumn(env, id, "price").isNull());
     QVERIFY(jobColumn(env, id, "date_tamir").isNull());
     QCOMPARE(jobColumn(env, id, "status").toString(), QString("نامشخص"));

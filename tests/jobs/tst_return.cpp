@@ -1,5 +1,6 @@
 #include "accounts/ui/formresultprice.h"
 #include "app/input/fields.h"
+#include "core/sentences.h"
 #include "jobfixture.h"
 #include "jobs/returnservice.h"
 #include "jobs/ui/jobnotification.h"
@@ -175,7 +176,7 @@ void TestReturn::failureLeavesWalletAndPaymentsInPlace()
     const StepRun run = runStep(env, "SpeedButton7", {{"RichEdit1", "قطعه یافت نشد"}});
     QCOMPARE(proposed, QStringList{"150,000"});
     QVERIFY(!run.closed);
-    QCOMPARE(env.messages.shown, QStringList{"ذخیره اطلاعات انجام نشد و هیچ تغییری ثبت نگردید"});
+    QCOMPARE(env.messages.shown, QStringList{sentences::kSaveFailed});
     QVERIFY(env.messages.asked.isEmpty());
     QCOMPARE(walletOf(env, accountId), 10000);
     QCOMPARE(scalar(env.sql(), "select str_amount from TableTamirkar").toString(), QString("10000"));

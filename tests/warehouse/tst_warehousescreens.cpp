@@ -1,3 +1,4 @@
+#include "modaldriver.h"
 #include "app/input/fields.h"
 #include "app/screens.h"
 #include "data/sql.h"
@@ -35,19 +36,6 @@ template <class Dialog> void showActive(Dialog& dialog)
 void pressEnter(QWidget* field)
 {
     QTest::keyClick(field, Qt::Key_Return);
-}
-
-// Stands in for exec(): the dialog is shown, `act` types and saves, and the
-// result is what exec() would have returned.
-WarehouseListScreen::DialogRunner runner(std::function<void(QDialog&)> act)
-{
-    return [act](QDialog& dialog) {
-        dialog.setResult(QDialog::Rejected);
-        dialog.show();
-        act(dialog);
-        dialog.hide();
-        return dialog.result();
-    };
 }
 
 QStringList visibleTitles(QTableView* grid)
@@ -139,17 +127,19 @@ void TestWarehouseScreens::groupListRenameKeepsCursor()
         addGroup(env, name);
     Formgroupanbar screen(env.ctx);
     QString prefilled;
-    screen.setDialogRunner(runner([&](QDialog&) {
+    screen.show();
+    ModalDriver driver;
+    driver.expect("FormAE_Group", [&](QDialog&) {
         prefilled = screen.groupDialog().Edit1()->text();
         screen.groupDialog().Edit1()->setText("ب تازه");
         screen.groupDialog().saveButton()->click();
-    }));
-    screen.show();
+    });
     QCOMPARE(screen.list().rows().recNo(), 3);
     QVERIFY(screen.list().rows().moveTo(2));
 
     screen.findChild<QToolButton*>("SpeedButton6")->click();
 
+    QCOMPARE(driver.problems, QStringList());
     QCOMPARE(prefilled, QString("ب"));
     QVERIFY(env.messages.shown.isEmpty());
     QCOMPARE(screen.list().rows().recNo(), 2);
@@ -205,11 +195,12 @@ void TestWarehouseScreens::itemListColumnsAndNewItemSelected()
     env.exec("insert into anbar(group_id, name, tedad, st_khprice) values (:g, 'باتری', 2, '90,000')",
              {{"g", env.state.SelectedGroupId}});
     Formanbar screen(env.ctx);
-    screen.setDialogRunner(runner([&](QDialog&) {
+    screen.show();
+    ModalDriver driver;
+    driver.expect("Formae_anbar", [&](QDialog&) {
         screen.itemDialog().Edit1()->setText("شارژر");
         screen.itemDialog().saveButton()->click();
-    }));
-    screen.show();
+    });
     auto* grid = screen.findChild<QTableView*>("DBGrid1");
 
     QCOMPARE(visibleTitles(grid),
@@ -221,6 +212,7 @@ void TestWarehouseScreens::itemListColumnsAndNewItemSelected()
 
     screen.findChild<QToolButton*>("SpeedButton5")->click();
 
+    QCOMPARE(driver.problems, QStringList());
     QCOMPARE(screen.list().rows().rowCount(), 2);
     QCOMPARE(screen.list().rows().recNo(), 2);
     QCOMPARE(screen.list().rows().text("name"), QString("شارژر"));

@@ -9,8 +9,10 @@
 #include "app/input/fields.h"
 #include "app/input/refused.h"
 #include "app/messages.h"
+#include "app/screenfailure.h"
 #include "app/today.h"
 #include "core/money.h"
+#include "core/sentences.h"
 #include "data/database.h"
 
 #include <QGridLayout>
@@ -108,7 +110,8 @@ void FormAddPrice::save()
 {
     const payments::Booking booking = ledgerstate::booking(m_ctx.state, m_amount->text(), m_date->text());
     std::optional<Refusal> refusal;
-    if (!guarded(m_ctx, [&] { refusal = payments::Ledger(m_ctx.db.handle()).add(booking); }) ||
+    if (!guarded(m_ctx.messages, sentences::kSaveFailed,
+                 [&] { refusal = payments::Ledger(m_ctx.db.handle()).add(booking); }) ||
         showRefusal(*this, m_ctx.messages, refusal))
         return;
     accept();

@@ -7,6 +7,8 @@
 #include "app/input/enterorder.h"
 #include "app/input/fields.h"
 #include "app/messages.h"
+#include "app/screenfailure.h"
+#include "core/sentences.h"
 #include "data/database.h"
 
 #include <QGridLayout>
@@ -65,7 +67,7 @@ void FormAddTK::save()
     const AccountCustomers::Fields fields{m_name->text(), m_mobile->text(), m_phone->text()};
     const AccountCustomers customers(m_ctx.db.handle());
     QString refusal;
-    const bool written = guarded(m_ctx, [&] {
+    const bool written = guarded(m_ctx.messages, sentences::kSaveFailed, [&] {
         refusal = m_ctx.state.EditMode == 1
                       ? customers.add(fields)
                       : customers.edit(m_ctx.state.SelectedId, m_ctx.state.EditedAccountName, fields);

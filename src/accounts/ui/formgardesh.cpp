@@ -3,7 +3,9 @@
 #include "accounts/journal.h"
 #include "accounts/ui/screenparts.h"
 #include "app/appcontext.h"
+#include "app/screenfailure.h"
 #include "core/money.h"
+#include "core/sentences.h"
 #include "data/database.h"
 
 #include <QHeaderView>
@@ -48,7 +50,8 @@ bool FormGardesh::load(const QString& accountId, const QString& name)
 {
     setWindowTitle(QStringLiteral("گردش کیف پول ") + name);
     QVector<journal::Movement> history;
-    if (!guardedRead(m_ctx, [&] { history = journal::walletHistory(m_ctx.db.handle(), accountId); }))
+    if (!guarded(m_ctx.messages, sentences::kReadFailed,
+                 [&] { history = journal::walletHistory(m_ctx.db.handle(), accountId); }))
         return false;
     m_table->setRowCount(int(history.size()));
     for (int row = 0; row < history.size(); ++row) {

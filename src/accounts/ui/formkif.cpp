@@ -5,7 +5,9 @@
 #include "app/appcontext.h"
 #include "app/input/fields.h"
 #include "app/messages.h"
+#include "app/screenfailure.h"
 #include "core/money.h"
+#include "core/sentences.h"
 #include "data/database.h"
 
 #include <QHBoxLayout>
@@ -65,7 +67,7 @@ void Formkif::showEvent(QShowEvent* event)
 void Formkif::change(int sign)
 {
     wallet::Outcome outcome = wallet::Outcome::Done;
-    if (!guarded(m_ctx, [&] {
+    if (!guarded(m_ctx.messages, sentences::kSaveFailed, [&] {
             outcome = wallet::raiseOrLower(m_ctx.db.handle(), m_ctx.state.SelectedId, m_amount->text(), sign);
         }))
         return;

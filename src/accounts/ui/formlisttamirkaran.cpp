@@ -6,7 +6,9 @@
 #include "app/appcontext.h"
 #include "app/input/enterorder.h"
 #include "app/input/fields.h"
+#include "app/screenfailure.h"
 #include "core/searchtext.h"
+#include "core/sentences.h"
 #include "data/database.h"
 
 #include <QHBoxLayout>
@@ -60,15 +62,15 @@ void Formlist_tamirkaran::showEvent(QShowEvent* event)
 
 void Formlist_tamirkaran::ViewTK()
 {
-    guardedRead(m_ctx,
-                [this] { m_grid->load(AccountCustomers(m_ctx.db.handle()).list(AccountCustomers::All)); });
+    guarded(m_ctx.messages, sentences::kReadFailed,
+            [this] { m_grid->load(AccountCustomers(m_ctx.db.handle()).list(AccountCustomers::All)); });
     m_grid->moveLast();
     m_grid->setFocus();
 }
 
 void Formlist_tamirkaran::search()
 {
-    guardedRead(m_ctx, [this] {
+    guarded(m_ctx.messages, sentences::kReadFailed, [this] {
         m_grid->load(AccountCustomers(m_ctx.db.handle()).search(m_search->text(), AccountCustomers::All));
     });
 }

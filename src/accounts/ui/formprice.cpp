@@ -8,15 +8,15 @@
 #include "app/input/fields.h"
 #include "app/messages.h"
 #include "app/rights.h"
+#include "app/screenfailure.h"
+#include "core/sentences.h"
 #include "data/database.h"
-#include "data/jobnotices.h"
+#include "data/jobchangefeed.h"
 #include "data/sql.h"
-#include "data/sqldialect.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QShowEvent>
-#include <QSqlDriver>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -78,31 +78,22 @@ void FormPrice::activate()
 void FormPrice::hearOtherCounters()
 {
     disconnect(m_otherCounters);
-    const QSqlDatabase db = m_ctx.db.handle();
-    if (!sqldialect::isPostgres(db))
-        return;
-    QSqlDriver* driver = nullptr;
     try {
-        driver = jobnotices::listen(db);
+        m_otherCounters = hearJobChanges(m_ctx.db, this, [this](qint64 job) {
+            if (!isVisible() || QString::number(job) != m_ctx.state.SelectedId.trimmed())
+                return;
+            ViewP();
+            reloadAccount();
+        });
     } catch (const DbError& error) {
         // The window still checks every entry against the job as it is now.
         qWarning("payments window does not hear other counters: %s", error.what());
-        return;
     }
-    m_otherCounters =
-        connect(driver, &QSqlDriver::notification, this,
-                [this](const QString& channel, QSqlDriver::NotificationSource, const QVariant& payload) {
-                    const auto job = jobnotices::jobOfYear(channel, payload, m_ctx.db.yearPath());
-                    if (!job || !isVisible() || QString::number(*job) != m_ctx.state.SelectedId.trimmed())
-                        return;
-                    ViewP();
-                    reloadAccount();
-                });
 }
 
 void FormPrice::ViewP()
 {
-    guardedRead(m_ctx, [this] {
+    guarded(m_ctx.messages, sentences::kReadFailed, [this] {
         const payments::Ledger ledger(m_ctx.db.handle());
         m_grid->load(ledger.rows(m_ctx.state.SelectedId));
         m_grid->moveLast();
@@ -113,8 +104,8 @@ void FormPrice::ViewP()
 
 void FormPrice::reloadAccount()
 {
-    guardedRead(m_ctx,
-                [this] { ledgerstate::reloadWallet(m_ctx.state, payments::Ledger(m_ctx.db.handle())); });
+    guarded(m_ctx.messages, sentences::kReadFailed,
+            [this] { ledgerstate::reloadWallet(m_ctx.state, payments::Ledger(m_ctx.db.handle())); });
     setWindowTitle(payments::windowTitle(m_ctx.state.AccountWallet, m_ctx.state.AccountWalletText));
 }
 
@@ -127,7 +118,7 @@ void FormPrice::enter(int kind, int editMode)
     const qint64 fromWallet =
         std::min(m_ctx.state.AccountWallet, m_ctx.state.JobPrice - m_ctx.state.JobPaidSum);
     entry.prepare(kind == payments::FromWallet && fromWallet > 0 ? QString::number(fromWallet) : QString());
-    m_run(entry);
+    entry.exec();
     // Also after a refusal: another counter's booking may be why, and the list shows it then.
     ViewP();
     if (kind == payments::FromWallet)
@@ -143,7 +134,7 @@ void FormPrice::deletePayment()
                                                 m_grid->current(QStringLiteral("ddate")))))
         return;
     const QString payment = m_grid->current(QStringLiteral("id"));
-    guarded(m_ctx, [&] {
+    guarded(m_ctx.messages, sentences::kSaveFailed, [&] {
         payments::Ledger(m_ctx.db.handle())
             .remove(m_ctx.state.SelectedId, m_ctx.state.SelectedAccountId, payment);
     });

@@ -20,7 +20,6 @@ public:
 
     // Reloads the rows and JobPaidSum.
     void ViewP();
-    void setDialogRunner(accountsui::DialogRunner runner) { m_run = std::move(runner); }
     RecordGrid* grid() const { return m_grid; }
     QLabel* balance() const { return m_balance; }
 
@@ -35,7 +34,6 @@ private:
     void deletePayment();
 
     AppContext& m_ctx;
-    accountsui::DialogRunner m_run = accountsui::modal();
     RecordGrid* m_grid;
     QToolButton* m_discount;
     QToolButton* m_delete;

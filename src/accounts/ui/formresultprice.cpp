@@ -6,6 +6,8 @@
 #include "app/appcontext.h"
 #include "app/input/fields.h"
 #include "app/messages.h"
+#include "app/screenfailure.h"
+#include "core/sentences.h"
 #include "data/database.h"
 
 #include <QHBoxLayout>
@@ -46,16 +48,15 @@ FormResultprice::FormResultprice(AppContext& ctx, QWidget* parent)
     connect(cancel, &QToolButton::clicked, this, &QDialog::reject);
     // Only money really paid can go into the wallet: discounts are left out.
     qint64 refundable = 0;
-    guardedRead(m_ctx, [&] {
-        refundable = payments::Ledger(m_ctx.db.handle()).refundableSum(m_ctx.state.SelectedId);
-    });
+    guarded(m_ctx.messages, sentences::kReadFailed,
+            [&] { refundable = payments::Ledger(m_ctx.db.handle()).refundableSum(m_ctx.state.SelectedId); });
     m_amount->setText(QString::number(refundable));
 }
 
 void FormResultprice::transfer()
 {
     wallet::Transfer chosen;
-    if (!guardedRead(m_ctx, [&] {
+    if (!guarded(m_ctx.messages, sentences::kReadFailed, [&] {
             chosen = wallet::checkTransfer(m_ctx.db.handle(), m_ctx.state.SelectedId,
                                            m_ctx.state.SelectedAccountId, m_amount->text());
         }))

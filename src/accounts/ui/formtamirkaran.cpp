@@ -11,7 +11,9 @@
 #include "app/input/fields.h"
 #include "app/messages.h"
 #include "app/rights.h"
+#include "app/screenfailure.h"
 #include "core/searchtext.h"
+#include "core/sentences.h"
 #include "data/database.h"
 
 #include <QHBoxLayout>
@@ -80,7 +82,7 @@ void FormTamirkaran::showEvent(QShowEvent* event)
 
 void FormTamirkaran::ViewTK()
 {
-    guardedRead(m_ctx, [this] {
+    guarded(m_ctx.messages, sentences::kReadFailed, [this] {
         m_grid->load(AccountCustomers(m_ctx.db.handle()).list(m_ctx.state.AccountListFilter));
     });
     m_grid->moveLast();
@@ -89,7 +91,7 @@ void FormTamirkaran::ViewTK()
 
 void FormTamirkaran::search()
 {
-    guardedRead(m_ctx, [this] {
+    guarded(m_ctx.messages, sentences::kReadFailed, [this] {
         m_grid->load(
             AccountCustomers(m_ctx.db.handle()).search(m_search->text(), m_ctx.state.AccountListFilter));
     });
@@ -100,7 +102,7 @@ void FormTamirkaran::addCustomer()
     m_ctx.state.EditMode = 1;
     FormAddTK dialog(m_ctx, this);
     dialog.fill(QString(), QString(), QString());
-    m_run(dialog);
+    dialog.exec();
     if (dialog.result() == QDialog::Accepted)
         ViewTK();
 }
@@ -116,7 +118,7 @@ void FormTamirkaran::editCustomer()
     FormAddTK dialog(m_ctx, this);
     dialog.fill(m_ctx.state.EditedAccountName, m_grid->current(QStringLiteral("phone1")),
                 m_grid->current(QStringLiteral("phone2")));
-    m_run(dialog);
+    dialog.exec();
     if (dialog.result() == QDialog::Accepted)
         ViewTK();
     m_grid->restoreRecNo(m_ctx.state.SavedRecNo);
@@ -129,7 +131,7 @@ void FormTamirkaran::deleteCustomer()
         return;
     m_ctx.state.SavedRecNo = m_grid->recNo();
     QString refusal;
-    guarded(m_ctx, [&] {
+    guarded(m_ctx.messages, sentences::kSaveFailed, [&] {
         refusal = AccountCustomers(m_ctx.db.handle())
                       .remove(m_grid->current(QStringLiteral("id")), m_grid->current(QStringLiteral("name")));
     });
@@ -151,7 +153,7 @@ void FormTamirkaran::changeWallet()
     Formkif dialog(m_ctx, this);
     dialog.showCustomer(m_grid->current(QStringLiteral("name")),
                         m_grid->current(QStringLiteral("amount")).toLongLong());
-    m_run(dialog);
+    dialog.exec();
     ViewTK();
     m_grid->restoreRecNo(m_ctx.state.SavedRecNo);
 }
@@ -162,13 +164,13 @@ void FormTamirkaran::showHistory()
         return;
     FormGardesh dialog(m_ctx, this);
     if (dialog.load(m_grid->current(QStringLiteral("id")), m_grid->current(QStringLiteral("name"))))
-        m_run(dialog);
+        dialog.exec();
 }
 
 void FormTamirkaran::chooseFilter()
 {
     Formlist_kifpool dialog(m_ctx, m_filterChoice, this);
-    m_run(dialog);
+    dialog.exec();
     if (dialog.result() == QDialog::Accepted)
         ViewTK();
 }

@@ -19,7 +19,6 @@ public:
 
     // Reloads the list under AccountListFilter, cursor on the newest customer.
     void ViewTK();
-    void setDialogRunner(accountsui::DialogRunner runner) { m_run = std::move(runner); }
     RecordGrid* grid() const { return m_grid; }
     PersianEdit* searchEdit() const { return m_search; }
 
@@ -37,7 +36,6 @@ private:
 
     AppContext& m_ctx;
     int& m_filterChoice;
-    accountsui::DialogRunner m_run = accountsui::modal();
     PersianEdit* m_search;
     RecordGrid* m_grid;
 };

@@ -1,15 +1,10 @@
 #include "accounts/ui/screenparts.h"
 
-#include "app/appcontext.h"
-#include "app/messages.h"
-#include "data/sql.h"
-
 #include <QDialog>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
-#include <QtDebug>
 
 inline void initAccountsResources()
 {
@@ -32,24 +27,7 @@ public:
     }
 };
 
-bool runGuarded(AppContext& ctx, const QString& failure, const std::function<void()>& step)
-{
-    try {
-        step();
-        return true;
-    } catch (const DbError& error) {
-        qWarning() << "database step failed:" << error.what();
-        ctx.messages.show(failure, Messages::Icon::Error);
-        return false;
-    }
-}
-
 } // namespace
-
-DialogRunner modal()
-{
-    return [](QDialog& dialog) { dialog.exec(); };
-}
 
 QToolButton* speedButton(QWidget* parent, const char* name, const QString& caption, const QString& icon,
                          const QString& hint)
@@ -96,16 +74,6 @@ QLabel* closeOnlyByButtons(QDialog& dialog)
                          QStringLiteral("این پنجره با Esc بسته نمی شود؛ یکی از دکمه های آن را بزنید"));
     hint->setStyleSheet(QStringLiteral("color: #555;"));
     return hint;
-}
-
-bool guarded(AppContext& ctx, const std::function<void()>& step)
-{
-    return runGuarded(ctx, kSaveFailed, step);
-}
-
-bool guardedRead(AppContext& ctx, const std::function<void()>& step)
-{
-    return runGuarded(ctx, kReadFailed, step);
 }
 
 } // namespace accountsui

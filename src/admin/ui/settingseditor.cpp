@@ -4,6 +4,7 @@
 #include "app/gsm.h"
 #include "app/messages.h"
 #include "app/shoptexts.h"
+#include "app/screenfailure.h"
 #include "data/database.h"
 #include "data/sql.h"
 #include "sms/inbox.h"
@@ -15,8 +16,7 @@ ShopSettings SettingsEditor::load()
     try {
         return loadShopSettings(m_ctx.db.handle()).value_or(ShopSettings());
     } catch (const DbError& error) {
-        qWarning() << "settings:" << error.what();
-        m_ctx.messages.show(QStringLiteral("خواندن تنظیمات با خطا روبرو شد"), Messages::Icon::Error);
+        reportFailure(m_ctx.messages, QStringLiteral("خواندن تنظیمات با خطا روبرو شد"), error);
         return ShopSettings();
     }
 }
@@ -30,9 +30,8 @@ bool SettingsEditor::save(const ShopSettings& typed, std::optional<bool> answeri
             Inbox(m_ctx.db.handle()).setAnswering(*answering);
         tx.commit();
     } catch (const DbError& error) {
-        qWarning() << "settings:" << error.what();
-        m_ctx.messages.show(QStringLiteral("ذخیره تنظیمات با خطا روبرو شد؛ تنظیمات ذخیره نشد"),
-                            Messages::Icon::Error);
+        reportFailure(m_ctx.messages, QStringLiteral("ذخیره تنظیمات با خطا روبرو شد؛ تنظیمات ذخیره نشد"),
+                      error);
         return false;
     }
     // The card number and holder keep their login values until the next login.

@@ -7,6 +7,7 @@
 #include "app/input/passwordmask.h"
 #include "app/login/firstadmin.h"
 #include "app/messages.h"
+#include "app/screenfailure.h"
 #include "data/database.h"
 #include "data/sql.h"
 
@@ -70,8 +71,7 @@ void FormFirstAdmin::BitBtn1Click()
     try {
         firstadmin::create(m_ctx.db.handle(), Edit1->text(), Edit2->text());
     } catch (const DbError& e) {
-        qCritical().noquote() << "first administrator not stored:" << e.what();
-        m_ctx.messages.show(QStringLiteral("ذخیره کاربر با خطا روبرو شد"), Messages::Icon::Error);
+        reportFailure(m_ctx.messages, QStringLiteral("ذخیره کاربر با خطا روبرو شد"), e);
         return;
     }
     accept();

@@ -9,7 +9,9 @@
 #include "app/menu/picturebutton.h"
 #include "app/messages.h"
 #include "app/rights.h"
+#include "app/screenfailure.h"
 #include "app/users/userssteps.h"
+#include "core/sentences.h"
 #include "data/sql.h"
 
 #include <QCheckBox>
@@ -161,10 +163,9 @@ UserRecord UserDialog::record() const
 
 void UserDialog::save()
 {
-    try {
-        if (saveUser(m_ctx, m_mode, m_editedId, record()))
-            accept();
-    } catch (const DbError&) {
-        m_ctx.messages.show(QStringLiteral("ذخیره اطلاعات کاربر انجام نشد"), Messages::Icon::Error);
-    }
+    bool saved = false;
+    if (guarded(m_ctx.messages, sentences::kSaveFailed,
+                [&] { saved = saveUser(m_ctx, m_mode, m_editedId, record()); }) &&
+        saved)
+        accept();
 }

@@ -6,9 +6,11 @@
 #include "app/menu/picturebutton.h"
 #include "app/messages.h"
 #include "app/rights.h"
+#include "app/screenfailure.h"
 #include "app/users/userdialog.h"
 #include "app/users/userssteps.h"
 #include "core/searchtext.h"
+#include "core/sentences.h"
 #include "data/sql.h"
 
 #include <QHBoxLayout>
@@ -118,12 +120,12 @@ void UsersList::showEvent(QShowEvent* event)
 
 void UsersList::viewList()
 {
-    guarded([this] { fillGrid(usersService(m_ctx).list()); });
+    guarded(m_ctx.messages, sentences::kReadFailed, [this] { fillGrid(usersService(m_ctx).list()); });
 }
 
 void UsersList::search()
 {
-    guarded([this] {
+    guarded(m_ctx.messages, sentences::kReadFailed, [this] {
         if (const auto found = usersService(m_ctx).search(m_search->text()))
             fillGrid(*found);
     });
@@ -174,20 +176,10 @@ void UsersList::deleteUser()
     const int row = currentRow();
     if (row < 0)
         return;
-    guarded([&] {
+    guarded(m_ctx.messages, sentences::kDeleteFailed, [&] {
         if (!removeUser(m_ctx, m_rows.at(row)))
             return;
         fillGrid(usersService(m_ctx).list());
         moveTo(row - 1);
     });
-}
-
-void UsersList::guarded(const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (const DbError&) {
-        m_ctx.messages.show(QStringLiteral("خواندن یا نوشتن اطلاعات کاربران انجام نشد"),
-                            Messages::Icon::Error);
-    }
 }

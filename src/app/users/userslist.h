@@ -35,8 +35,6 @@ private:
     void search();
     void fillGrid(const QVector<UserListRow>& rows);
     void moveTo(int row);
-    // Runs a step of the list; a failing statement is reported instead of ending the screen.
-    void guarded(const std::function<void()>& step);
 
     AppContext& m_ctx;
     QVector<UserListRow> m_rows;

@@ -3,7 +3,9 @@
 #include "app/appcontext.h"
 #include "app/input/fields.h"
 #include "app/messages.h"
+#include "app/screenfailure.h"
 #include "core/money.h"
+#include "core/sentences.h"
 #include "data/database.h"
 #include "jobs/deliveryservice.h"
 #include "jobs/fieldnames.h"
@@ -51,7 +53,8 @@ void DeliveryDialog::save()
     const DeliveryInput input{m_amount->text(), m_date->text(), m_description->toPlainText()};
     const DeliveryService service(m_ctx.db.handle());
     std::optional<Refusal> refusal;
-    if (refused(service.check(job, input)) || !written([&] { refusal = service.save(job, input); }) ||
+    if (refused(service.check(job, input)) ||
+        !guarded(m_ctx.messages, sentences::kSaveFailed, [&] { refusal = service.save(job, input); }) ||
         refused(refusal))
         return;
     notifyLaterStep(m_ctx, JobStep::Delivery, this);

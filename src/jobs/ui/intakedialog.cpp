@@ -4,14 +4,15 @@
 #include "app/input/enterorder.h"
 #include "app/input/fields.h"
 #include "app/messages.h"
+#include "app/screenfailure.h"
 #include "app/screens.h"
+#include "core/sentences.h"
 #include "data/database.h"
 #include "jobs/fieldnames.h"
 #include "jobs/intakeservice.h"
 #include "jobs/job.h"
 #include "jobs/jobmessages.h"
 #include "jobs/jobsrepository.h"
-#include "jobs/ui/guarded.h"
 #include "jobs/ui/jobnotification.h"
 
 #include <QPushButton>
@@ -77,7 +78,7 @@ void IntakeDialog::prepareEdit(const Job& job)
 
 bool IntakeDialog::lookUpEarlierJob()
 {
-    guarded(m_ctx.messages, jobmsg::kReadFailed, [this] {
+    guarded(m_ctx.messages, sentences::kReadFailed, [this] {
         if (const auto earlier = JobsRepository(m_ctx.db.handle()).jobByCode(m_oldCode->text())) {
             m_device->setText(earlier->deviceName);
             m_customer->setText(earlier->customer);
@@ -90,7 +91,7 @@ bool IntakeDialog::lookUpEarlierJob()
 
 bool IntakeDialog::lookUpCustomerByPhone()
 {
-    guarded(m_ctx.messages, jobmsg::kReadFailed, [this] {
+    guarded(m_ctx.messages, sentences::kReadFailed, [this] {
         m_customer->setText(JobsRepository(m_ctx.db.handle()).customerByPhone(m_phone->text()));
     });
     return true;
@@ -114,7 +115,7 @@ void IntakeDialog::save()
     SharedState& state = m_ctx.state;
     const bool isNew = state.EditMode == 1;
     IntakeSaved saved;
-    if (refused(service.check(input)) || !written([&] {
+    if (refused(service.check(input)) || !guarded(m_ctx.messages, sentences::kSaveFailed, [&] {
             if (isNew)
                 saved = service.create(input);
             else
@@ -129,7 +130,7 @@ void IntakeDialog::save()
     state.SelectedJobCode = saved.codeMoved ? QString::number(saved.code) : input.code.trimmed();
     state.SelectedAccountName = input.accountName.trimmed();
     state.SelectedPhone = input.phone.trimmed();
-    setWindowTitle(jobmsg::kPleaseWait);
+    setWindowTitle(sentences::kPleaseWait);
     notifyIntake(m_ctx);
     offerTicket();
     accept();

@@ -9,7 +9,6 @@
 #include "app/messages.h"
 #include "jobs/fieldnames.h"
 #include "jobs/jobmessages.h"
-#include "jobs/ui/guarded.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -99,9 +98,4 @@ QLabel* JobDialog::addNote(int row, const char* name)
 bool JobDialog::refused(const std::optional<Refusal>& refusal)
 {
     return showRefusal(*this, m_ctx.messages, refusal);
-}
-
-bool JobDialog::written(const std::function<void()>& write)
-{
-    return guarded(m_ctx.messages, jobmsg::kSaveFailed, write);
 }

@@ -52,9 +52,6 @@ protected:
     // field it names has the focus afterwards, its text selected, so the
     // next keys replace the refused value.
     bool refused(const std::optional<Refusal>& refusal);
-    // Runs one step's writes; a database failure is shown and reported as false,
-    // the transaction having left nothing behind.
-    bool written(const std::function<void()>& write);
 
     AppContext& m_ctx;
     SolarDatePicker* const m_date;

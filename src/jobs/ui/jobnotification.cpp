@@ -3,6 +3,8 @@
 #include "app/appcontext.h"
 #include "app/gsm.h"
 #include "app/messages.h"
+#include "app/screenfailure.h"
+#include "core/sentences.h"
 #include "data/database.h"
 #include "data/searchsql.h"
 #include "data/shopsettings.h"
@@ -34,13 +36,9 @@ bool askToNotify(AppContext& ctx)
 QString qualifyingNumber(AppContext& ctx)
 {
     QString number;
-    try {
-        number = notificationNumber(ctx);
-    } catch (const DbError&) {
-        ctx.messages.show(QStringLiteral("شماره مشتری از بانک اطلاعات خوانده نشد؛ پیامک ارسال نشد"),
-                          Messages::Icon::Error);
+    if (!guarded(ctx.messages, QStringLiteral("شماره مشتری از بانک اطلاعات خوانده نشد؛ پیامک ارسال نشد"),
+                 [&] { number = notificationNumber(ctx); }))
         return QString();
-    }
     return number.size() == mobileNumberLength ? number : QString();
 }
 
@@ -126,7 +124,7 @@ void notifyLaterStep(AppContext& ctx, JobStep step, QWidget* dialog)
     if (!askToNotify(ctx))
         return;
     if (dialog)
-        dialog->setWindowTitle(QStringLiteral("لطفا چند لحظه منتظر بمانید..."));
+        dialog->setWindowTitle(sentences::kPleaseWait);
     const QString number = qualifyingNumber(ctx);
     if (number.isEmpty())
         return;

@@ -6,9 +6,11 @@
 #include "app/input/righttoleft.h"
 #include "app/messages.h"
 #include "app/rights.h"
+#include "app/screenfailure.h"
 #include "app/screens.h"
 #include "app/today.h"
 #include "core/searchtext.h"
+#include "core/sentences.h"
 #include "data/database.h"
 #include "data/sql.h"
 #include "jobs/job.h"
@@ -16,7 +18,6 @@
 #include "jobs/jobmessages.h"
 #include "jobs/jobsrepository.h"
 #include "jobs/ui/deliverydialog.h"
-#include "jobs/ui/guarded.h"
 #include "jobs/ui/intakedialog.h"
 #include "jobs/ui/repairdialog.h"
 #include "jobs/ui/returndialog.h"
@@ -54,8 +55,7 @@ QString keyHint(const QString& key, QString caption)
 
 JobRegister::JobRegister(AppContext& ctx, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_ctx(ctx), m_model(new JobListModel(ctx.db, this)),
-      m_runDialog([](QDialog& dialog) { return dialog.exec(); }), m_index(ctx.db), m_reader(new QTimer(this)),
+      m_ctx(ctx), m_model(new JobListModel(ctx.db, this)), m_index(ctx.db), m_reader(new QTimer(this)),
       m_notices(new QTimer(this))
 {
     loadJobIcons();
@@ -463,7 +463,7 @@ void JobRegister::restoreCursor()
 
 int JobRegister::runJobDialog(QDialog& dialog)
 {
-    const int result = m_runDialog(dialog);
+    const int result = dialog.exec();
     if (result == QDialog::Accepted)
         ViewTT();
     return result;
@@ -471,7 +471,7 @@ int JobRegister::runJobDialog(QDialog& dialog)
 
 bool JobRegister::readFor(const std::function<void()>& read)
 {
-    return guarded(m_ctx.messages, jobmsg::kReadFailed, read);
+    return guarded(m_ctx.messages, sentences::kReadFailed, read);
 }
 
 bool JobRegister::readPaidSum(const Job& job)
@@ -644,7 +644,7 @@ void JobRegister::deleteJob()
     const JobsRepository repository(m_ctx.db.handle());
     bool deleted = false;
     const int recNo = currentRecNo();
-    if (!guarded(m_ctx.messages, jobmsg::kDeleteFailed, [&] { deleted = repository.deleteJob(job.id); }))
+    if (!guarded(m_ctx.messages, sentences::kDeleteFailed, [&] { deleted = repository.deleteJob(job.id); }))
         return;
     if (!deleted) {
         m_ctx.messages.show(jobmsg::kDeletePaymentsFirst, Messages::Icon::None);

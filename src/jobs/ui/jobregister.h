@@ -29,11 +29,6 @@ public:
     explicit JobRegister(AppContext& ctx, QWidget* parent = nullptr);
     ~JobRegister() override;
 
-    // Shows a prepared job dialog modally and returns its result. Tests
-    // replace it to fill and save the dialog without entering an event loop.
-    using DialogRunner = std::function<int(QDialog&)>;
-    void setDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
-
     // Reloads the list from the search box, matching at the start of each column.
     void ViewTT();
     // The search on each keystroke, matching inside names as well.
@@ -97,7 +92,6 @@ private:
     QLabel* m_keys;
     // Each function key's menu entry and the button whose rights it follows.
     QVector<QPair<QAction*, QToolButton*>> m_keyed;
-    DialogRunner m_runDialog;
     JobSearchIndex m_index;
     // Reads the rest of the year's jobs into the index between events.
     QTimer* m_reader;

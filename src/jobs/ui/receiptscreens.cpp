@@ -2,6 +2,7 @@
 
 #include "app/appcontext.h"
 #include "app/messages.h"
+#include "app/screenfailure.h"
 #include "app/screens.h"
 #include "data/database.h"
 #include "data/sql.h"
@@ -35,8 +36,8 @@ std::optional<Selected> readSelected(AppContext& ctx)
             return std::nullopt;
         job->barcode = barcodeText(ctx.state.FiscalYear, job->code);
         return Selected{*job, readShop(ctx.db.handle(), ctx.state)};
-    } catch (const DbError&) {
-        ctx.messages.show(QStringLiteral("خطا در خواندن اطلاعات دستگاه"), Messages::Icon::Error);
+    } catch (const DbError& error) {
+        reportFailure(ctx.messages, QStringLiteral("خطا در خواندن اطلاعات دستگاه"), error);
         return std::nullopt;
     }
 }
@@ -79,8 +80,8 @@ void registerReceiptScreens(ScreenRegistry& screens)
         try {
             if (!dialog.fill(ctx.state.SelectedId))
                 return;
-        } catch (const DbError&) {
-            ctx.messages.show(QStringLiteral("خطا در خواندن اطلاعات تماس"), Messages::Icon::Error);
+        } catch (const DbError& error) {
+            reportFailure(ctx.messages, QStringLiteral("خطا در خواندن اطلاعات تماس"), error);
             return;
         }
         dialog.exec();

@@ -2,6 +2,8 @@
 
 #include "app/appcontext.h"
 #include "app/input/fields.h"
+#include "app/screenfailure.h"
+#include "core/sentences.h"
 #include "data/database.h"
 #include "jobs/fieldnames.h"
 #include "jobs/job.h"
@@ -37,7 +39,8 @@ void RepairDialog::save()
 {
     const RepairInput input{m_fee->text(), m_cost->text(), m_date->text(), m_description->toPlainText()};
     const RepairService service(m_ctx.db.handle());
-    if (refused(service.check(input)) || !written([&] { service.save(m_ctx.state.SelectedId, input); }))
+    if (refused(service.check(input)) || !guarded(m_ctx.messages, sentences::kSaveFailed,
+                                                  [&] { service.save(m_ctx.state.SelectedId, input); }))
         return;
     notifyLaterStep(m_ctx, JobStep::Repair, this);
     accept();

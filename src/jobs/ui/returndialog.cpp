@@ -3,12 +3,13 @@
 #include "accounts/payments.h"
 #include "app/appcontext.h"
 #include "app/input/fields.h"
+#include "app/screenfailure.h"
 #include "app/screens.h"
+#include "core/sentences.h"
 #include "data/database.h"
 #include "jobs/job.h"
 #include "jobs/jobmessages.h"
 #include "jobs/returnservice.h"
-#include "jobs/ui/guarded.h"
 #include "jobs/ui/jobnotification.h"
 
 namespace {
@@ -42,14 +43,15 @@ void ReturnDialog::save()
     m_ctx.state.WalletTransferSum = 0;
     // Discounts were never money: a job paid only by discount has nothing to transfer.
     qint64 refundable = 0;
-    if (!guarded(m_ctx.messages, jobmsg::kReadFailed, [&] {
+    if (!guarded(m_ctx.messages, sentences::kReadFailed, [&] {
             refundable = payments::Ledger(m_ctx.db.handle()).refundableSum(m_ctx.state.SelectedId);
         }))
         return;
     if (refundable > 0)
         m_ctx.screens.open(QStringLiteral("FormResultprice"), m_ctx, this);
     const WalletCredit credit{m_ctx.state.SelectedAccountId, m_ctx.state.WalletTransferSum};
-    if (!written([&] { service.save(m_ctx.state.SelectedId, input, credit); }))
+    if (!guarded(m_ctx.messages, sentences::kSaveFailed,
+                 [&] { service.save(m_ctx.state.SelectedId, input, credit); }))
         return;
     notifyLaterStep(m_ctx, JobStep::Return, this);
     accept();

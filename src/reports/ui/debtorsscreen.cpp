@@ -2,6 +2,7 @@
 
 #include "app/appcontext.h"
 #include "app/messages.h"
+#include "app/screenfailure.h"
 #include "core/clock.h"
 #include "data/database.h"
 #include "data/sql.h"
@@ -10,13 +11,14 @@
 #include "reports/ui/reportpreview.h"
 
 #include <QWidget>
+#include <optional>
 
 void showDebtorsReport(AppContext& ctx, QWidget* strip, report::Preview& preview)
 {
     QWidget* window = strip ? strip->window() : nullptr;
     DebtorsReport debtors(ctx.state.FiscalYear, ctx.db.handle());
     QVector<DebtorsReport::Row> rows;
-    bool failed = false;
+    std::optional<DbError> failure;
     try {
         const DebtorsReport::KeyRange range = debtors.build(ctx.clock.today(), [window](int done, int total) {
             showProgress(window, QStringLiteral("در حال پردازش "), done, total, 25);
@@ -24,13 +26,13 @@ void showDebtorsReport(AppContext& ctx, QWidget* strip, report::Preview& preview
         ctx.state.ReportFromKey = range.fromKey;
         ctx.state.ReportToKey = range.toKey;
         rows = debtors.rows();
-    } catch (const DbError&) {
-        failed = true;
+    } catch (const DbError& error) {
+        failure = error;
     }
     if (window)
         window->setWindowTitle(QStringLiteral("نرم افزار تعمیرات سال مالی ") + ctx.state.FiscalYear);
-    if (failed) {
-        ctx.messages.show(QStringLiteral("خطا در تهیه گزارش بدهکاران"), Messages::Icon::Error);
+    if (failure) {
+        reportFailure(ctx.messages, QStringLiteral("خطا در تهیه گزارش بدهکاران"), *failure);
         return;
     }
     preview.show(debtors.document(rows), 94, strip);

@@ -5,6 +5,8 @@
 #include "app/input/fields.h"
 #include "app/messages.h"
 #include "app/rights.h"
+#include "app/screenfailure.h"
+#include "core/sentences.h"
 #include "data/database.h"
 #include "data/sql.h"
 #include "reports/chart/performancechart.h"
@@ -74,15 +76,15 @@ void FormNemodar::Bitbtn2Click()
     const int period = m_period->currentIndex();
     const auto profit =
         m_profit->currentIndex() == 1 ? PerformanceChart::Profit::Gross : PerformanceChart::Profit::Net;
-    setWindowTitle(QStringLiteral("لطفا چند لحظه منتظر بمانید..."));
+    setWindowTitle(sentences::kPleaseWait);
     PerformanceChart chart(m_ctx.state.FiscalYear, m_ctx.state.ShopName, m_ctx.db.handle());
     try {
         chart.build(period, profit, [this](int done, int total) {
             showProgress(this, QStringLiteral("درصد پیشرفت "), done, total);
         });
-    } catch (const DbError&) {
+    } catch (const DbError& error) {
         setWindowTitle(QString());
-        m_ctx.messages.show(QStringLiteral("خطا در تهیه نمودار"), Messages::Icon::Error);
+        reportFailure(m_ctx.messages, QStringLiteral("خطا در تهیه نمودار"), error);
         return;
     }
     m_preview->show(chart.document(chart.bars(), period), 94, this);

@@ -4,7 +4,9 @@
 #include "app/input/enterorder.h"
 #include "app/input/fields.h"
 #include "app/messages.h"
+#include "app/screenfailure.h"
 #include "app/today.h"
+#include "core/sentences.h"
 #include "data/database.h"
 #include "data/sql.h"
 #include "reports/cash/cashreport.h"
@@ -71,9 +73,8 @@ void FormSandogh::showReport()
     cashreport::CashUp cashUp;
     try {
         cashUp = cashreport::read(m_ctx.db.handle(), m_from->text(), m_to->text());
-    } catch (const DbError& e) {
-        qWarning() << "cash report not read:" << e.what();
-        m_ctx.messages.show(QStringLiteral("خطا در خواندن اطلاعات گزارش"), Messages::Icon::Error);
+    } catch (const DbError& error) {
+        reportFailure(m_ctx.messages, sentences::kReportReadFailed, error);
         return;
     }
     m_preview.show(cashreport::document(cashUp, m_ctx.state.ShopName), 94, this);

@@ -4,7 +4,9 @@
 #include "app/input/fields.h"
 #include "app/messages.h"
 #include "app/rights.h"
+#include "app/screenfailure.h"
 #include "core/searchtext.h"
+#include "core/sentences.h"
 #include "data/database.h"
 #include "data/sql.h"
 #include "reports/ui/formreporttamirat.h"
@@ -139,9 +141,9 @@ void FormShowReportT::runQuery(const QString& codePrefix)
         // The printed report takes the grid's rows, so all of them are read, not only the first screenful.
         while (m_model->canFetchMore())
             m_model->fetchMore();
-    } catch (const DbError&) {
+    } catch (const DbError& error) {
         m_model->clear();
-        m_ctx.messages.show(QStringLiteral("خطا در خواندن اطلاعات گزارش"), Messages::Icon::Error);
+        reportFailure(m_ctx.messages, sentences::kReportReadFailed, error);
     }
 }
 

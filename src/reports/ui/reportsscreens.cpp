@@ -1,6 +1,8 @@
 #include "app/appcontext.h"
 #include "app/messages.h"
+#include "app/screenfailure.h"
 #include "app/screens.h"
+#include "core/sentences.h"
 #include "data/sql.h"
 #include "reports/ui/debtorsscreen.h"
 #include "reports/ui/formnemodar.h"
@@ -16,8 +18,8 @@ void registerReportsScreens(ScreenRegistry& screens)
         FormReportTamirat dialog(ctx, parent);
         try {
             dialog.prepare();
-        } catch (const DbError&) {
-            ctx.messages.show(QStringLiteral("خطا در خواندن اطلاعات گزارش"), Messages::Icon::Error);
+        } catch (const DbError& error) {
+            reportFailure(ctx.messages, sentences::kReportReadFailed, error);
             return;
         }
         dialog.exec();

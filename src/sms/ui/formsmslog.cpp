@@ -4,6 +4,7 @@
 #include "app/input/fields.h"
 #include "app/input/narrowcolumns.h"
 #include "app/messages.h"
+#include "app/screenfailure.h"
 #include "data/database.h"
 #include "data/sql.h"
 #include "sms/smstexts.h"
@@ -150,8 +151,7 @@ void FormSmsLog::ViewSms()
     try {
         records = Outbox(m_ctx.db.handle()).list(filter());
     } catch (const DbError& error) {
-        qWarning() << "sms log:" << error.what();
-        m_ctx.messages.show(readError(), Messages::Icon::Error);
+        reportFailure(m_ctx.messages, readError(), error);
     }
     m_grid->setRowCount(int(records.size()));
     for (int row = 0; row < records.size(); ++row) {
@@ -188,8 +188,7 @@ void FormSmsLog::ViewInbox()
         texts = inbox.list();
         inbox.markKeptSeen();
     } catch (const DbError& error) {
-        qWarning() << "sms log:" << error.what();
-        m_ctx.messages.show(readError(), Messages::Icon::Error);
+        reportFailure(m_ctx.messages, readError(), error);
     }
     m_inbox->setRowCount(int(texts.size()));
     for (int row = 0; row < texts.size(); ++row) {
@@ -225,8 +224,7 @@ void FormSmsLog::resendCurrent()
     try {
         Outbox(m_ctx.db.handle()).resend(*id);
     } catch (const DbError& error) {
-        qWarning() << "sms log:" << error.what();
-        m_ctx.messages.show(QStringLiteral("ارسال دوباره پیامک ثبت نشد"), Messages::Icon::Error);
+        reportFailure(m_ctx.messages, QStringLiteral("ارسال دوباره پیامک ثبت نشد"), error);
     }
     ViewSms();
 }
@@ -240,8 +238,7 @@ void FormSmsLog::deleteCurrent()
     try {
         Outbox(m_ctx.db.handle()).remove(*id);
     } catch (const DbError& error) {
-        qWarning() << "sms log:" << error.what();
-        m_ctx.messages.show(QStringLiteral("حذف پیامک با خطا روبرو شد"), Messages::Icon::Error);
+        reportFailure(m_ctx.messages, QStringLiteral("حذف پیامک با خطا روبرو شد"), error);
     }
     ViewSms();
 }

@@ -18,7 +18,7 @@ void Formanbar::addRow()
     m_list.beginAdd();
     m_dialog->fill({});
     // A new item is the newest: the reload leaves the cursor on it.
-    if (runDialog(*m_dialog) == QDialog::Accepted)
+    if (m_dialog->exec() == QDialog::Accepted)
         m_list.Viewanbar();
 }
 
@@ -28,7 +28,7 @@ void Formanbar::editRow()
     if (!fields)
         return;
     m_dialog->fill(*fields);
-    if (runDialog(*m_dialog) == QDialog::Accepted)
+    if (m_dialog->exec() == QDialog::Accepted)
         m_list.Viewanbar();
     m_list.restoreCursor();
 }

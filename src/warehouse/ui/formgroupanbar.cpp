@@ -30,7 +30,7 @@ void Formgroupanbar::addRow()
 {
     m_list.beginAdd();
     m_dialog->Edit1()->clear();
-    runDialog(*m_dialog);
+    m_dialog->exec();
     m_list.Viewgrp();
     m_grid->setFocus();
 }
@@ -40,7 +40,7 @@ void Formgroupanbar::editRow()
     if (!m_list.beginRename())
         return;
     m_dialog->Edit1()->setText(m_ctx.state.EditedGroupName);
-    if (runDialog(*m_dialog) == QDialog::Accepted)
+    if (m_dialog->exec() == QDialog::Accepted)
         m_list.Viewgrp();
     m_list.restoreCursor();
 }

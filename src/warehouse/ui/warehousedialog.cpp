@@ -3,8 +3,9 @@
 #include "app/appcontext.h"
 #include "app/input/buttonrow.h"
 #include "app/messages.h"
+#include "app/screenfailure.h"
+#include "core/sentences.h"
 #include "data/sql.h"
-#include "warehouse/ui/warehousemessages.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -46,7 +47,7 @@ void WarehouseDialog::saveWith(const std::function<QString()>& write)
             return;
         }
     } catch (const DbError& error) {
-        reportDbError(m_ctx.messages, error);
+        reportFailure(m_ctx.messages, sentences::kSaveFailed, error);
         return;
     }
     accept();

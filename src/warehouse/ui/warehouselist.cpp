@@ -2,19 +2,15 @@
 
 #include "app/appcontext.h"
 #include "app/messages.h"
+#include "app/screenfailure.h"
+#include "core/sentences.h"
 #include "data/database.h"
 #include "data/sql.h"
-#include "warehouse/ui/warehousemessages.h"
 
 bool WarehouseList::show(const QString& sql, const QVariantMap& params)
 {
-    try {
-        m_rows.load(m_ctx.db.handle(), sql, params);
-        return true;
-    } catch (const DbError& error) {
-        reportDbError(m_ctx.messages, error);
-        return false;
-    }
+    return guarded(m_ctx.messages, sentences::kReadFailed,
+                   [&] { m_rows.load(m_ctx.db.handle(), sql, params); });
 }
 
 void WarehouseList::deleteSelected()
@@ -39,7 +35,7 @@ bool WarehouseList::removeCurrent()
             return false;
         }
     } catch (const DbError& error) {
-        reportDbError(m_ctx.messages, error);
+        reportFailure(m_ctx.messages, sentences::kDeleteFailed, error);
         return false;
     }
     reload();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 
 class QLabel;
 class QHBoxLayout;
@@ -16,11 +15,6 @@ struct AppContext;
 class WarehouseListScreen : public QDialog
 {
     Q_OBJECT
-public:
-    // Shows a dialog modally; tests put a runner here that does not block.
-    using DialogRunner = std::function<int(QDialog&)>;
-    void setDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
-
 protected:
     WarehouseListScreen(AppContext& ctx, const QString& objectName, const QString& title, QWidget* parent);
 
@@ -28,7 +22,6 @@ protected:
     // screen after its list exists. `columns` are the shown columns with their widths.
     void attach(WarehouseList& list, const QVector<QPair<QString, int>>& columns);
     QToolButton* addToolButton(const QString& objectName, const QString& icon, const QString& hint);
-    int runDialog(QDialog& dialog) { return m_runDialog(dialog); }
     // The buttons' work, in the screen's own terms.
     virtual void addRow() = 0;
     virtual void editRow() = 0;
@@ -46,5 +39,4 @@ private:
     QHBoxLayout* m_buttons;
     WarehouseList* m_list = nullptr;
     QVector<QPair<QString, int>> m_columns;
-    DialogRunner m_runDialog = [](QDialog& dialog) { return dialog.exec(); };
 };

@@ -1,4 +1,4 @@
-#include "jobs/jobreading.h"
+#include "data/orderedreading.h"
 
 #include "data/sql.h"
 #include "data/sqldialect.h"
@@ -9,7 +9,7 @@
 namespace {
 
 // A page is read in well under a frame on a busy year.
-constexpr int kPageJobs = 1024;
+constexpr int kPageRows = 1024;
 constexpr qint64 kAbove = std::numeric_limits<qint64>::max();
 
 void prepare(QSqlQuery& query, const QString& sql)
@@ -26,34 +26,35 @@ void execute(QSqlQuery& query)
 
 } // namespace
 
-JobReading::JobReading(const QSqlDatabase& db, const QString& select)
-    : m_whole(db), m_numbered(db), m_unnumbered(db)
+OrderedReading::OrderedReading(const QSqlDatabase& db, const QString& select, const QString& key)
+    : m_whole(db), m_keyed(db), m_unkeyed(db)
 {
     if (!sqldialect::isPostgres(db)) {
         m_whole.setForwardOnly(true);
-        prepare(m_whole, select + QStringLiteral(" order by code desc nulls last"));
+        prepare(m_whole, select + QStringLiteral(" order by %1 desc nulls last").arg(key));
         execute(m_whole);
         return;
     }
-    // Jobs that share a code follow each other by id, so that a page ending
+    // Rows that share a key follow each other by id, so that a page ending
     // amid them goes on where it stopped.
-    prepare(m_numbered, select + QStringLiteral(" where code <= :code and (code < :same_code or id < :id)"
-                                                " order by code desc, id desc limit %1")
-                                     .arg(kPageJobs));
-    prepare(m_unnumbered,
-            select +
-                QStringLiteral(" where code is null and id < :id order by id desc limit %1").arg(kPageJobs));
-    m_lastCode = kAbove;
+    prepare(m_keyed, select + QStringLiteral(" where %1 <= :key and (%1 < :same_key or id < :id)"
+                                             " order by %1 desc, id desc limit %2")
+                                  .arg(key)
+                                  .arg(kPageRows));
+    prepare(m_unkeyed, select + QStringLiteral(" where %1 is null and id < :id order by id desc limit %2")
+                                    .arg(key)
+                                    .arg(kPageRows));
+    m_lastKey = kAbove;
     m_lastId = kAbove;
     readPage();
 }
 
-void JobReading::readPage()
+void OrderedReading::readPage()
 {
-    QSqlQuery& page = m_numberedDone ? m_unnumbered : m_numbered;
-    if (!m_numberedDone) {
-        page.bindValue(QStringLiteral(":code"), m_lastCode);
-        page.bindValue(QStringLiteral(":same_code"), m_lastCode);
+    QSqlQuery& page = m_keyedDone ? m_unkeyed : m_keyed;
+    if (!m_keyedDone) {
+        page.bindValue(QStringLiteral(":key"), m_lastKey);
+        page.bindValue(QStringLiteral(":same_key"), m_lastKey);
     }
     page.bindValue(QStringLiteral(":id"), m_lastId);
     execute(page);
@@ -61,7 +62,7 @@ void JobReading::readPage()
     m_pageRows = 0;
 }
 
-bool JobReading::next()
+bool OrderedReading::next()
 {
     for (;;) {
         if (m_current->next()) {
@@ -72,12 +73,12 @@ bool JobReading::next()
             throw DbError(m_current->lastError().text());
         if (m_current == &m_whole)
             return false;
-        if (m_pageRows == kPageJobs) {
+        if (m_pageRows == kPageRows) {
             m_current->last();
-            m_lastCode = m_current->value(1);
+            m_lastKey = m_current->value(1);
             m_lastId = m_current->value(0);
-        } else if (!m_numberedDone) {
-            m_numberedDone = true;
+        } else if (!m_keyedDone) {
+            m_keyedDone = true;
             m_lastId = kAbove;
         } else {
             return false;
