@@ -39,10 +39,9 @@ void TestReceiptContact::fill()
     QFETCH(QStringList, expected);
     TestEnv env;
     env.exec("insert into TableTamirkar(name, phone1, phone2) values ('رضا', ' 09122222222 ', '0211234')");
-    const qint64 id =
-        addJob(env, {{"customer", " علی"}, {"phone", "09121111111 "}, {"tamirkar_name", account}});
+    const QString id = addJob(env, {{"customer", " علی"}, {"phone", "09121111111 "}, {"tamirkar_name", account}});
     Formcall dialog(env.ctx);
-    QVERIFY(dialog.fill(QString::number(id)));
+    QVERIFY(dialog.fill(id));
     QStringList shown;
     for (const char* name : {"Edit4", "Edit5", "Edit1", "Edit2", "Edit3"}) {
         auto* edit = dialog.findChild<QLineEdit*>(name);
