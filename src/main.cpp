@@ -1,3 +1,4 @@
+#include "admin/legacyimport/formlegacyimport.h"
 #include "app/appcontext.h"
 #include "app/input/keyboardlayout.h"
 #include "app/login/formfirstadmin.h"
@@ -12,6 +13,7 @@
 #include "app/startup/buttoncaptionstyle.h"
 #include "app/startup/datafolder.h"
 #include "app/startup/failurereport.h"
+#include "app/startup/firststart.h"
 #include "app/startup/importcommand.h"
 #include "app/startup/migratecommand.h"
 #include "app/startup/programlog.h"
@@ -149,8 +151,10 @@ int main(int argc, char* argv[])
         QTextStream out(stdout);
         return migratecommand::run(*moved, config, messages, out);
     }
-    // With a server the folder keeps only this counter's log and backups: nothing to ask about.
-    if (!(server.onServer() ? QDir().mkpath(dataFolder.root()) : dataFolder.confirm(messages)))
+    // With a server the folder keeps only this counter's log and backups.
+    if (server.onServer() && !QDir().mkpath(dataFolder.root()))
+        return 1;
+    if (!FirstStart(messages, dataFolder, server, chooseLegacyFolder).run())
         return 1;
     const QString dataRoot = dataFolder.root();
     privatemodes::restrictDataFolder(dataRoot);
