@@ -5,6 +5,7 @@
 #include "app/login/opendatabase.h"
 #include "app/menu/mainmenu.h"
 #include "app/startup/firststart.h"
+#include "core/bidi.h"
 #include "data/dataroot.h"
 #include "data/serverschema.h"
 #include "data/sql.h"
@@ -253,39 +254,42 @@ void TestFirstStart::importWindowMovesAndHoldsUntilDone()
     QVERIFY(import.open());
     QSemaphore halfWay, goOn;
     bool held = false;
-    import.setBeforeCheck([&](const QSqlDatabase&) {
+    const auto holdOnce = [&halfWay, &goOn, &held](const QSqlDatabase&) {
         if (std::exchange(held, true))
             return;
-    halfWay.release();
-    goOn.acquire();
-});
-FormLegacyImport form(import);
-const QList<QProgressBar*> gauges = form.findChildren<QProgressBar*>();
-QCOMPARE(gauges.size(), import.steps().size());
-form.show();
-form.start();
-// Generous waits: a loaded machine takes its time, a hung import none of them.
-constexpr int kWaitMs = 120000;
-QTRY_VERIFY_WITH_TIMEOUT(halfWay.available() == 1, kWaitMs);
-const auto full = [](const QProgressBar* gauge) { return gauge->value() == gauge->maximum(); };
-// The common tables and the first year's (1402) are in; the second year's have not begun.
-QTRY_VERIFY_WITH_TIMEOUT(std::all_of(gauges.begin(), gauges.begin() + gauges.size() - 5, full), kWaitMs);
-QVERIFY(std::none_of(gauges.end() - 5, gauges.end(), full));
-QTest::keyClick(&form, Qt::Key_Escape);
-form.close();
-QVERIFY(form.isVisible());
-auto* go = form.findChild<QPushButton*>(QStringLiteral("BitBtn1"));
-QVERIFY(!go->isEnabled());
+        halfWay.release();
+        goOn.acquire();
+    };
+    import.setBeforeCheck(holdOnce);
+    FormLegacyImport form(import);
+    const QList<QProgressBar*> gauges = form.findChildren<QProgressBar*>();
+    QCOMPARE(gauges.size(), import.steps().size());
+    form.show();
+    form.start();
+    // Generous waits: a loaded machine takes its time, a hung import none of them.
+    constexpr int kWaitMs = 120000;
+    QTRY_VERIFY_WITH_TIMEOUT(halfWay.available() == 1, kWaitMs);
+    const auto full = [](const QProgressBar* gauge) { return gauge->value() == gauge->maximum(); };
+    // The common tables and the first year's (1402) are in; the second year's have not begun.
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(gauges.begin(), gauges.end() - 5, full), kWaitMs);
+    QVERIFY(std::none_of(gauges.end() - 5, gauges.end(), full));
+    QTest::keyClick(&form, Qt::Key_Escape);
+    form.close();
+    QVERIFY(form.isVisible());
+    auto* go = form.findChild<QPushButton*>(QStringLiteral("BitBtn1"));
+    QVERIFY(!go->isEnabled());
 
-goOn.release();
-QTRY_VERIFY_WITH_TIMEOUT(go->isEnabled(), kWaitMs);
-QVERIFY(std::all_of(gauges.begin(), gauges.end(), full));
-const QString report = form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText();
-QVERIFY2(report.contains(QStringLiteral("1403.mdb، جدول TableTamirat، شناسه 61:")), qPrintable(report));
-QVERIFY(report.contains(QStringLiteral("sum(amount)=2194433000")));
-go->click();
-QCOMPARE(form.result(), int(QDialog::Accepted));
-QVERIFY(!form.isVisible());
+    goOn.release();
+    QTRY_VERIFY_WITH_TIMEOUT(go->isEnabled(), kWaitMs);
+    QVERIFY(std::all_of(gauges.begin(), gauges.end(), full));
+    const QString report = form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText();
+    QVERIFY2(report.contains(bidi::leftToRight(QStringLiteral("1403.mdb")) +
+                             QStringLiteral("، جدول TableTamirat، شناسه 61:")),
+             qPrintable(report));
+    QVERIFY(report.contains(QStringLiteral("sum(amount)=2194433000")));
+    go->click();
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    QVERIFY(!form.isVisible());
 }
 
 QTEST_MAIN(TestFirstStart)

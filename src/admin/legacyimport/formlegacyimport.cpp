@@ -135,10 +135,13 @@ void FormLegacyImport::finish()
                           .arg(m_import.years().join(QStringLiteral("، ")))
                           .arg(m_import.findings().size())
                           .arg(bidi::leftToRight(QDir::toNativeSeparators(m_import.reportPath()))));
-    // A finding begins with its file's Latin name, yet reads right to left; the figures read left to right.
+    // A finding reads right to left though it begins with its file's name ("1403.mdb، …"), which is
+    // kept whole; the figures read left to right.
     QStringList report;
-    for (const QString& line : m_import.findings())
-        report << QChar(0x200F) + line;
+    for (const QString& line : m_import.findings()) {
+        const qsizetype fileEnd = line.indexOf(QChar(0x060C));
+        report << QChar(0x200F) + bidi::leftToRight(line.left(fileEnd)) + line.mid(fileEnd);
+    }
     report << m_import.figureLines();
     m_report->setPlainText(report.join(QLatin1Char('\n')));
     m_continue->setEnabled(true);
