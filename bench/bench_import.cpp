@@ -10,7 +10,9 @@
 // thus still agrees with its payments, and the import finds nothing to report,
 // as in a well-kept shop. Build it
 // optimised (-DCMAKE_BUILD_TYPE=RelWithDebInfo) and run:
-// bench_import [jobs] [payments] [accounts]
+// bench_import [jobs] [payments] [accounts] [folder]
+// The grown files are kept in `folder` when one is named, to be imported by
+// hand (from the program's first start) as well.
 #include "admin/legacyimport/legacyimport.h"
 #include "core/zlibcodec.h"
 #include "data/legacy/jetpages.h"
@@ -194,7 +196,7 @@ int main(int argc, char* argv[])
     const qint64 accounts = argc > 3 ? QByteArray(argv[3]).toLongLong() : 2000;
     const QDir shop(QStringLiteral(NURVEX_SOURCE_DIR "/tests/support/legacy/clean"));
     QTemporaryDir dir;
-    const QString source = dir.filePath(QStringLiteral("old"));
+    const QString source = argc > 4 ? QString::fromLocal8Bit(argv[4]) : dir.filePath(QStringLiteral("old"));
     QDir().mkpath(source);
 
     constexpr qint64 kStride = 1000; // past the test shop's highest id and job code in every table

@@ -1,4 +1,5 @@
 #include "accounts/journal.h"
+#include "admin/ui/formlegacyimport.h"
 #include "app/appcontext.h"
 #include "app/input/keyboardlayout.h"
 #include "app/login/formfirstadmin.h"
@@ -14,6 +15,7 @@
 #include "app/startup/buttoncaptionstyle.h"
 #include "app/startup/datafolder.h"
 #include "app/startup/failurereport.h"
+#include "app/startup/firststart.h"
 #include "app/startup/importcommand.h"
 #include "app/startup/migratecommand.h"
 #include "app/startup/programlog.h"
@@ -150,8 +152,10 @@ int main(int argc, char* argv[])
         QTextStream out(stdout);
         return migratecommand::run(*moved, config, messages, out);
     }
-    // With a server the folder keeps only this counter's log and backups: nothing to ask about.
-    if (!(server.onServer() ? QDir().mkpath(dataFolder.root()) : dataFolder.confirm(messages)))
+    // With a server the folder keeps only this counter's log and backups.
+    if (server.onServer() && !QDir().mkpath(dataFolder.root()))
+        return 1;
+    if (!FirstStart(messages, dataFolder, server, chooseLegacyFolder).run())
         return 1;
     const QString dataRoot = dataFolder.root();
     privatemodes::restrictDataFolder(dataRoot);

@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -91,6 +92,22 @@ bool QtMessages::ask(const QString& question, Icon icon, Answer byDefault)
         buttonrow::leaveRoom(answer);
     box.setDefaultButton(byDefault == Answer::Yes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+int QtMessages::choose(const QString& question, const QStringList& answers, int byDefault, Icon icon)
+{
+    Box box(icon, question, QMessageBox::NoButton);
+    QList<QAbstractButton*> buttons;
+    // One role for all, so the box keeps them in the order given.
+    for (const QString& answer : answers) {
+        buttons << box.addButton(answer, QMessageBox::AcceptRole);
+        buttonrow::leaveRoom(buttons.last());
+    }
+    box.setDefaultButton(qobject_cast<QPushButton*>(buttons.value(byDefault)));
+    box.setEscapeButton(buttons.last());
+    box.exec();
+    const qsizetype pressed = buttons.indexOf(box.clickedButton());
+    return pressed < 0 ? int(answers.size()) - 1 : int(pressed);
 }
 
 std::optional<QString> QtMessages::input(const QString& caption, const QString& prompt,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -19,6 +20,11 @@ public:
     virtual void show(const QString& text, Icon icon = Icon::None) = 0;
     // A question with Yes and No; true for Yes.
     virtual bool ask(const QString& question, Icon icon = Icon::Question, Answer byDefault = Answer::Yes) = 0;
+    // A question with answers of its own, laid right to left in the order
+    // given; the index of the one pressed. Enter presses `byDefault`; Escape
+    // and the title bar's close press the last, which is always the way out.
+    virtual int choose(const QString& question, const QStringList& answers, int byDefault,
+                       Icon icon = Icon::Question) = 0;
     // An input box; nullopt when cancelled.
     virtual std::optional<QString> input(const QString& caption, const QString& prompt,
                                          const QString& initial = QString()) = 0;
@@ -33,6 +39,7 @@ class QtMessages final : public Messages
 public:
     void show(const QString& text, Icon icon) override;
     bool ask(const QString& question, Icon icon, Answer byDefault) override;
+    int choose(const QString& question, const QStringList& answers, int byDefault, Icon icon) override;
     std::optional<QString> input(const QString& caption, const QString& prompt,
                                  const QString& initial) override;
 };

@@ -4,6 +4,7 @@
 #include "data/jobnotices.h"
 #include "data/schema.h"
 #include "data/searchsql.h"
+#include "data/serverschema.h"
 #include "data/sql.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 namespace {
 
@@ -197,17 +199,21 @@ bool Database::openCommonOnServer(QString* error)
 
 bool Database::serverHasYear(const QString& fiscalYear, QString* error)
 {
-    if (!isYearName(fiscalYear))
-        return false;
-    Database probe(m_connectionName + QStringLiteral("-probe"));
-    probe.setServer(m_server);
+    return isYearName(fiscalYear) && serverHasSchema(m_server, yearSchemaName(fiscalYear), error);
+}
+
+bool serverHasSchema(const DatabaseServer& server, const QString& schemaName, QString* error)
+{
+    // A connection of the asking thread's own: the window's thread asks as well as an import's.
+    Database probe(QStringLiteral("schema-probe-%1").arg(quintptr(QThread::currentThreadId())));
+    probe.setServer(server);
     if (!probe.openServerSession(error))
         return false;
     try {
         return scalar(probe.handle(),
                       QStringLiteral("SELECT count(*) FROM information_schema.tables"
                                      " WHERE table_schema = :schema AND table_name = :table"),
-                      {{QStringLiteral("schema"), yearSchemaName(fiscalYear)},
+                      {{QStringLiteral("schema"), schemaName},
                        {QStringLiteral("table"), QLatin1String(schema::kServerVersionTable)}})
                    .toInt() > 0;
     } catch (const DbError& e) {

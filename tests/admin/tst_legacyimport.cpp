@@ -84,6 +84,8 @@ private Q_SLOTS:
     void reportsEveryDirtyValue();
     void importsDirtyValuesAsTheyAre();
     void refusesAFilledTargetAndADamagedFile();
+    void importsOnlyIntoAnEmptyFolder_data();
+    void importsOnlyIntoAnEmptyFolder();
     void refusesWhenAFigureDiffers();
 
 private:
@@ -367,6 +369,59 @@ void TestLegacyImport::refusesAFilledTargetAndADamagedFile()
     QVERIFY2(damaged.userMessage().contains(QDir::toNativeSeparators(year)),
              qPrintable(damaged.userMessage()));
     QVERIFY(!QFileInfo::exists(commonDbPath(emptyRoot)));
+}
+
+void TestLegacyImport::importsOnlyIntoAnEmptyFolder_data()
+{
+    if (testengine::onServer())
+        QSKIP("the files a data folder keeps are SQLite's");
+    QTest::addColumn<QString>("year");      // of the year file this program left in the folder
+    QTest::addColumn<QString>("statement"); // what was written there
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("empty year file of another year") << "1400" << QString() << true;
+    QTest::newRow("payments in the year brought")
+        << "1403"
+        << "insert into TablePrice (id_tamirat, price) values (1, 5000)" << true;
+    QTest::newRow("a user in the common file")
+        << "1403"
+        << "insert into UsersAccount (Usern, Passwd) values ('x', 'y')" << true;
+    QTest::newRow("empty files of the year brought") << "1403" << QString() << false;
+}
+
+// A year file that is not brought would stay behind beside a common file it
+// does not belong to, and rows written by this program would be lost.
+void TestLegacyImport::importsOnlyIntoAnEmptyFolder()
+{
+    QFETCH(QString, year);
+    QFETCH(QString, statement);
+    QFETCH(bool, refused);
+    QTemporaryDir dir;
+    const QString dataRoot = dir.filePath(QStringLiteral("data"));
+    {
+        Database left(QStringLiteral("left-in-the-folder"));
+        QString error, failed;
+        QVERIFY2(left.open(commonDbPath(dataRoot), yearDbPath(dataRoot, year), &error, &failed),
+                 qPrintable(error));
+        if (!statement.isEmpty())
+            runSql(left.handle(), statement);
+    }
+    QMap<QString, QByteArray> before;
+    for (const QString& name : fileTree(dataRoot))
+        before.insert(name, fileBytes(QDir(dataRoot).filePath(name)));
+
+    LegacyImport import(legacyShopFolder(QStringLiteral("clean")), dataRoot, DatabaseServer());
+    QCOMPARE(import.run(), !refused);
+    if (refused) {
+        QVERIFY2(import.userMessage().contains(QDir::toNativeSeparators(dataRoot)),
+                 qPrintable(import.userMessage()));
+        QCOMPARE(fileTree(dataRoot), before.keys());
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            QVERIFY2(fileBytes(QDir(dataRoot).filePath(it.key())) == it.value(), qPrintable(it.key()));
+        return;
+    }
+    ImportedShop shop(dataRoot, DatabaseServer(), QStringLiteral("1403"));
+    QVERIFY(shop.opened());
+    QCOMPARE(number(shop.db(), QStringLiteral("select count(*) from TableTamirat")), 287);
 }
 
 void TestLegacyImport::refusesWhenAFigureDiffers()

@@ -82,7 +82,7 @@ void TestDataFolder::folderWithDatabaseGoesOnWithoutQuestion()
     f.makeShopData(f.userData());
     DataFolder folder(f.settings, QString(), f.userData());
     QCOMPARE(folder.root(), f.userData());
-    QVERIFY(folder.confirm(f.messages));
+    QCOMPARE(folder.confirm(f.messages), StartChoice::ShopFound);
     QVERIFY(f.messages.asked.isEmpty());
     QVERIFY(f.messages.unexpected.isEmpty());
 }
@@ -91,37 +91,47 @@ void TestDataFolder::folderWithoutDatabaseAsksNamingIt_data()
 {
     QTest::addColumn<bool>("onDisk");       // the configuration names a data disk
     QTest::addColumn<bool>("folderExists"); // the folder is there, without a database
-    QTest::addColumn<bool>("answer");
+    QTest::addColumn<int>("answer");        // 0 new files, 1 the earlier version's files, 2 end
+    QTest::addColumn<StartChoice>("choice");
     QTest::addColumn<QString>("says");
-    QTest::newRow("new installation, yes") << false << false << true << "نخستین بار";
-    QTest::newRow("new installation, no") << false << false << false << "نخستین بار";
-    QTest::newRow("data disk not mounted, no") << true << false << false << "پیدا نشد";
-    QTest::newRow("data disk not mounted, yes") << true << false << true << "پیدا نشد";
-    QTest::newRow("empty folder on the disk, no") << true << true << false << "هیچ پایگاه داده ای نیست";
+    QTest::newRow("new installation, new files")
+        << false << false << 0 << StartChoice::NewFiles << "نخستین بار";
+    QTest::newRow("new installation, earlier files")
+        << false << false << 1 << StartChoice::ImportLegacy << "نخستین بار";
+    QTest::newRow("new installation, end") << false << false << 2 << StartChoice::Quit << "نخستین بار";
+    QTest::newRow("data disk not mounted, end") << true << false << 2 << StartChoice::Quit << "پیدا نشد";
+    QTest::newRow("data disk not mounted, new files")
+        << true << false << 0 << StartChoice::NewFiles << "پیدا نشد";
+    QTest::newRow("empty folder on the disk, end")
+        << true << true << 2 << StartChoice::Quit << "هیچ پایگاه داده ای نیست";
 }
 
 void TestDataFolder::folderWithoutDatabaseAsksNamingIt()
 {
     QFETCH(bool, onDisk);
     QFETCH(bool, folderExists);
-    QFETCH(bool, answer);
+    QFETCH(int, answer);
+    QFETCH(StartChoice, choice);
     QFETCH(QString, says);
     StartFixture f;
     const QString root = onDisk ? f.disk() : f.userData();
     if (folderExists)
         QVERIFY(QDir().mkpath(root));
     DataFolder folder(f.settings, onDisk ? f.disk() : QString(), f.userData());
-    f.messages.answers = {answer};
+    f.messages.choices = {answer};
 
-    QCOMPARE(folder.confirm(f.messages), answer);
+    QCOMPARE(folder.confirm(f.messages), choice);
     QCOMPARE(f.messages.asked.size(), 1);
+    QCOMPARE(f.messages.offered.first(),
+             (QStringList{QStringLiteral("اطلاعات تازه و خالی"),
+                          QStringLiteral("آوردن از پرونده های نسخه پیشین"), QStringLiteral("خروج")}));
     // Enter must not make an empty database.
-    QVERIFY(f.messages.askedDefaults == QList<Messages::Answer>{Messages::Answer::No});
+    QCOMPARE(f.messages.offeredDefaults, QList<int>{2});
     QVERIFY2(f.messages.asked.first().contains(QDir::toNativeSeparators(root)),
              qPrintable(f.messages.asked.first()));
     QVERIFY2(f.messages.asked.first().contains(says), qPrintable(f.messages.asked.first()));
-    // Nothing is made on a No; a Yes makes the folder, not yet any file.
-    QCOMPARE(QFileInfo(root).isDir(), answer || folderExists);
+    // Only new files make the folder, and not yet any file; the import makes its own.
+    QCOMPARE(QFileInfo(root).isDir(), choice == StartChoice::NewFiles || folderExists);
     QVERIFY(!QFileInfo::exists(commonDbPath(root)));
 }
 
@@ -130,7 +140,7 @@ void TestDataFolder::rememberedFolderOutlivesTheDefault()
     StartFixture f;
     f.makeShopData(f.disk());
     DataFolder first(f.settings, f.disk(), f.userData());
-    QVERIFY(first.confirm(f.messages));
+    QCOMPARE(first.confirm(f.messages), StartChoice::ShopFound);
     first.remember();
 
     // The configuration no longer names the disk, and the disk is gone: the
@@ -140,7 +150,7 @@ void TestDataFolder::rememberedFolderOutlivesTheDefault()
     QSettings reread(f.home.filePath("settings.ini"), QSettings::IniFormat);
     DataFolder next(reread, QString(), f.userData());
     QCOMPARE(next.root(), f.disk());
-    QVERIFY(!next.confirm(f.messages));
+    QCOMPARE(next.confirm(f.messages), StartChoice::Quit);
     QCOMPARE(f.messages.asked.size(), 1);
     QVERIFY(f.messages.asked.first().contains(QStringLiteral("پیدا نشد")));
     QVERIFY(!QFileInfo::exists(f.userData()));

@@ -17,6 +17,8 @@ class TestMessages : public QObject
 private Q_SLOTS:
     void enterGivesTheChosenAnswer_data();
     void enterGivesTheChosenAnswer();
+    void choiceKeepsItsOrderAndItsWayOut_data();
+    void choiceKeepsItsOrderAndItsWayOut();
     void boxShowsItsTitleWholeOverItsWindow();
 };
 
@@ -55,6 +57,48 @@ void TestMessages::enterGivesTheChosenAnswer()
              answer);
     QVERIFY(seen);
     QCOMPARE(defaultCaption, focused);
+}
+
+void TestMessages::choiceKeepsItsOrderAndItsWayOut_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("byDefault");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Enter presses the default") << int(Qt::Key_Return) << 1 << 1;
+    QTest::newRow("Escape takes the way out") << int(Qt::Key_Escape) << 0 << 2;
+}
+
+// Three answers of the caller's own, first at the right as Persian reads.
+void TestMessages::choiceKeepsItsOrderAndItsWayOut()
+{
+    QFETCH(int, key);
+    QFETCH(int, byDefault);
+    QFETCH(int, answer);
+    const QStringList answers{QStringLiteral("تازه"), QStringLiteral("آوردن"), QStringLiteral("خروج")};
+    QList<int> rightEdges;
+    QTimer press;
+    press.setInterval(20);
+    connect(&press, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        press.stop();
+        for (const QString& caption : answers)
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == caption)
+                    rightEdges << button->mapToGlobal(button->rect().topRight()).x();
+        QTest::keyClick(box, Qt::Key(key));
+    });
+    press.start();
+    QtMessages messages;
+
+    QCOMPARE(messages.choose(QStringLiteral("چگونه آغاز شود؟"), answers, byDefault, Messages::Icon::Warning),
+             answer);
+    QCOMPARE(rightEdges.size(), 3);
+    QVERIFY2(
+        rightEdges.at(0) > rightEdges.at(1) && rightEdges.at(1) > rightEdges.at(2),
+        qPrintable(
+            QStringLiteral("%1 %2 %3").arg(rightEdges.at(0)).arg(rightEdges.at(1)).arg(rightEdges.at(2))));
 }
 
 // A short message under the program's long title, opened from a dialog: the

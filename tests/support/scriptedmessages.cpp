@@ -17,6 +17,18 @@ bool ScriptedMessages::ask(const QString& question, Icon, Answer byDefault)
     return answers.takeFirst();
 }
 
+int ScriptedMessages::choose(const QString& question, const QStringList& answers, int byDefault, Icon)
+{
+    asked << question;
+    offered << answers;
+    offeredDefaults << byDefault;
+    if (choices.isEmpty()) {
+        unexpected << question;
+        return int(answers.size()) - 1;
+    }
+    return choices.takeFirst();
+}
+
 std::optional<QString> ScriptedMessages::input(const QString& caption, const QString& prompt,
                                                const QString& initial)
 {

@@ -66,6 +66,27 @@ void stageQuickly(const QSqlDatabase& db, const QStringList& schemas)
     }
 }
 
+// A year's tables, payments first: a job's remaining amount is checked against them.
+const QStringList& yearTables()
+{
+    static const QStringList tables{QStringLiteral("TablePrice"), QStringLiteral("TableTamirat"),
+                                    QStringLiteral("factor"), QStringLiteral("Tablereport"),
+                                    QStringLiteral("TableNemodar")};
+    return tables;
+}
+
+QString stepName(const QString& file, const QString& table)
+{
+    return QStringLiteral("%1 %2").arg(file, table);
+}
+
+qint64 rowsCounted(const legacy::JetFile& jet, const QString& table)
+{
+    quint32 rows = 0, next = 0;
+    QString error;
+    return jet.hasTable(table) && jet.tableCounters(table, &rows, &next, &error) ? rows : 0;
+}
+
 bool flushToDisk(const QString& path)
 {
     QFile file(path);
@@ -77,6 +98,18 @@ bool flushToDisk(const QString& path)
 LegacyImport::LegacyImport(QString source, QString dataRoot, DatabaseServer server)
     : m_source(std::move(source)), m_dataRoot(std::move(dataRoot)), m_server(std::move(server))
 {}
+
+LegacyImport::~LegacyImport() = default;
+
+QString LegacySurvey::text() const
+{
+    return QStringLiteral(
+               "سال‌ها: %1\nکارها: %2\nمشتریان ثابت: %3\nکاربران: %4")
+        .arg(years.join(QStringLiteral("، ")))
+        .arg(jobs)
+        .arg(accountCustomers)
+        .arg(users);
+}
 
 bool LegacyImport::fail(const QString& message, const QString& detail)
 {
@@ -90,26 +123,35 @@ QString LegacyImport::reportPath() const
     return QDir(m_dataRoot).filePath(QStringLiteral("legacy-import.txt"));
 }
 
+// Only an empty target is written: a common file without customers or users,
+// and no year file but empty ones of the years brought, which the import
+// replaces. A year file of another year would stay behind beside a common
+// file it does not belong to, so it is refused too, whatever it holds.
 bool LegacyImport::refuseFilledTarget()
 {
     if (m_server.onServer())
         return false; // the move to the server refuses a schema that holds rows
     const QString common = commonDbPath(m_dataRoot);
     QStringList filled;
-    if (QFileInfo::exists(common) && rowsOf(common, QStringLiteral("TableTamirkar")) > 0)
+    if (QFileInfo::exists(common) && (rowsOf(common, QStringLiteral("TableTamirkar")) > 0 ||
+                                      rowsOf(common, QStringLiteral("UsersAccount")) > 0))
         filled << bidi::leftToRight(common);
     const QDir folder = QFileInfo(common).absoluteDir();
-    for (const QString& name : folder.entryList({QStringLiteral("*.db")}, QDir::Files))
-        if (name != QFileInfo(common).fileName() &&
-            rowsOf(folder.filePath(name), QStringLiteral("TableTamirat")) > 0)
-            filled << bidi::leftToRight(folder.filePath(name));
+    for (const QString& name : folder.entryList({QStringLiteral("*.db")}, QDir::Files)) {
+        const QString path = folder.filePath(name);
+        if (path == common)
+            continue;
+        if (!m_years.contains(QFileInfo(name).completeBaseName()) ||
+            rowsOf(path, QStringLiteral("TableTamirat")) > 0 ||
+            rowsOf(path, QStringLiteral("TablePrice")) > 0)
+            filled << bidi::leftToRight(path);
+    }
     if (filled.isEmpty())
         return false;
-    fail(QStringLiteral("پوشهٔ اطلاعات از پیش کار یا مشتری ثابت دارد (%1)؛ آوردن اطلاعات نسخهٔ پیشین تنها در "
-                        "پوشه‌ای خالی "
-                        "انجام می‌شود. چیزی نوشته نشد.")
+    fail(QStringLiteral("پوشهٔ اطلاعات از پیش اطلاعات دارد (%1)؛ آوردن اطلاعات نسخهٔ پیشین تنها در "
+                        "پوشه‌ای خالی انجام می‌شود. چیزی نوشته نشد.")
              .arg(filled.join(QStringLiteral("، "))),
-         QStringLiteral("target holds rows: %1").arg(filled.join(QLatin1Char(' '))));
+         QStringLiteral("target holds data: %1").arg(filled.join(QLatin1Char(' '))));
     return true;
 }
 
@@ -119,7 +161,7 @@ LegacyTableCopy LegacyImport::tableCopy(const QString& file, const QString& tabl
     copy.file = file;
     copy.table = table;
     copy.write = !isScratch(table);
-    const QString name = QStringLiteral("%1 %2").arg(file, table);
+    const QString name = stepName(file, table);
     copy.progress = [this, name](qint64 done, qint64 total) { m_progress(name, done, total); };
     return copy;
 }
@@ -164,10 +206,7 @@ void LegacyImport::importYear(const legacy::JetFile& jet, const QString& year, c
     const qsizetype first = m_figures.size();
     {
         Transaction tx(db);
-        // Payments first: a job's remaining amount is checked against them.
-        for (const QString& table :
-             {QStringLiteral("TablePrice"), QStringLiteral("TableTamirat"), QStringLiteral("factor"),
-              QStringLiteral("Tablereport"), QStringLiteral("TableNemodar")}) {
+        for (const QString& table : yearTables()) {
             LegacyTableCopy copy = tableCopy(file, table);
             if (table == QLatin1String("TablePrice"))
                 copy.look = [this, file](const LegacyRow& row) { m_findings.paymentRow(file, row); };
@@ -240,27 +279,60 @@ bool LegacyImport::putInPlace(const QString& stagingRoot)
     return true;
 }
 
-bool LegacyImport::run()
+bool LegacyImport::open()
 {
     m_years.clear();
-    m_figures.clear();
-    m_findings = LegacyFindings();
-    QTemporaryDir inflated;
+    m_yearFiles.clear();
+    m_common.reset();
+    m_inflated = std::make_unique<QTemporaryDir>();
     LegacySource source;
     QString error;
-    if (!findLegacySource(m_source, inflated.path(), &source, &error))
+    if (!findLegacySource(m_source, m_inflated->path(), &source, &error))
         return fail(error, error);
-    legacy::JetFile common;
-    if (!common.open(source.commonFile, &error))
+    auto common = std::make_unique<legacy::JetFile>();
+    if (!common->open(source.commonFile, &error))
         return fail(error, error);
-    QMap<QString, std::shared_ptr<legacy::JetFile>> years;
     for (auto it = source.yearFiles.cbegin(); it != source.yearFiles.cend(); ++it) {
         auto jet = std::make_shared<legacy::JetFile>();
         if (!jet->open(it.value(), &error))
             return fail(error, error);
-        years.insert(it.key(), jet);
+        m_yearFiles.insert(it.key(), jet);
         m_years << it.key();
     }
+    m_common = std::move(common);
+    surveyFiles();
+    return true;
+}
+
+// The counters each table's definition keeps: enough to tell the shop what
+// was found without reading every row first.
+void LegacyImport::surveyFiles()
+{
+    m_survey = LegacySurvey();
+    m_survey.years = m_years;
+    m_survey.accountCustomers = rowsCounted(*m_common, QStringLiteral("TableTamirkar"));
+    m_survey.users = rowsCounted(*m_common, QStringLiteral("UsersAccount"));
+    for (const auto& year : std::as_const(m_yearFiles))
+        m_survey.jobs += rowsCounted(*year, QStringLiteral("TableTamirat"));
+}
+
+QStringList LegacyImport::steps() const
+{
+    QStringList steps;
+    for (const QString& table : schema::commonTables())
+        steps << stepName(kCommonFile, table);
+    for (const QString& year : m_years)
+        for (const QString& table : yearTables())
+            steps << stepName(year + QStringLiteral(".mdb"), table);
+    return steps;
+}
+
+bool LegacyImport::run()
+{
+    if (!m_common && !open())
+        return false;
+    m_figures.clear();
+    m_findings = LegacyFindings();
     try {
         if (refuseFilledTarget())
             return false;
@@ -272,8 +344,8 @@ bool LegacyImport::run()
                                   : QDir(m_dataRoot).filePath(QStringLiteral(".import-XXXXXX")));
         if (!staging.isValid())
             return fail(QStringLiteral("جای کار موقت برای آوردن اطلاعات ساخته نشد."), staging.errorString());
-        importCommon(common, commonDbPath(staging.path()));
-        for (auto it = years.cbegin(); it != years.cend(); ++it)
+        importCommon(*m_common, commonDbPath(staging.path()));
+        for (auto it = m_yearFiles.cbegin(); it != m_yearFiles.cend(); ++it)
             importYear(*it.value(), it.key(), commonDbPath(staging.path()),
                        yearDbPath(staging.path(), it.key()));
         const bool agreed = check() && putInPlace(staging.path());

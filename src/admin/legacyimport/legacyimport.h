@@ -3,9 +3,25 @@
 #include "admin/legacyimport/legacytablecopy.h"
 #include "data/databaseserver.h"
 
+#include <QMap>
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <memory>
+
+class QTemporaryDir;
+
+// What the earlier version's files hold, told before anything is written.
+struct LegacySurvey
+{
+    QStringList years;
+    qint64 jobs = 0; // of every year
+    qint64 accountCustomers = 0;
+    qint64 users = 0;
+
+    // Persian, one line per figure, for the question before the import.
+    QString text() const;
+};
 
 // Brings a shop's years from the earlier version's Access files (or their
 // backups) into this program: the data folder's SQLite files, or the
@@ -27,6 +43,15 @@ public:
     };
 
     LegacyImport(QString source, QString dataRoot, DatabaseServer server);
+    ~LegacyImport();
+
+    // Finds and opens the earlier files, writing nothing: then survey() and
+    // steps() tell what run() will bring. False with userMessage() when they
+    // are not there or cannot be read. run() opens them when this was not done.
+    bool open();
+    LegacySurvey survey() const { return m_survey; }
+    // "<file> <table>" of every table, in the order run() copies them and as setProgress names them.
+    QStringList steps() const;
 
     bool run();
 
@@ -52,6 +77,7 @@ public:
 
 private:
     bool refuseFilledTarget();
+    void surveyFiles();
     void importCommon(const legacy::JetFile& jet, const QString& path);
     void importYear(const legacy::JetFile& jet, const QString& year, const QString& commonPath,
                     const QString& yearPath);
@@ -64,6 +90,10 @@ private:
     QString m_source;
     QString m_dataRoot;
     DatabaseServer m_server;
+    std::unique_ptr<QTemporaryDir> m_inflated; // backups inflated here live as long as the import
+    std::unique_ptr<legacy::JetFile> m_common;
+    QMap<QString, std::shared_ptr<legacy::JetFile>> m_yearFiles;
+    LegacySurvey m_survey;
     QStringList m_years;
     LegacyFindings m_findings;
     QVector<TableFigures> m_figures;

@@ -5,6 +5,14 @@
 class Messages;
 class QSettings;
 
+// How a start goes on: the shop's data is there, or the user chose how to begin without it.
+enum class StartChoice { ShopFound, NewFiles, ImportLegacy, Quit };
+
+// The question of a start without the shop's data, `situation` first: new
+// empty files, the earlier version's files, or the end. Enter and Escape end,
+// so a stray key never starts an empty shop.
+StartChoice askHowToBegin(Messages& messages, const QString& situation);
+
 // The folder this start keeps the shop's data in, and the question asked
 // before new, empty files are created where the shop's data should have been:
 // a moved folder or an unmounted data disk must never look like a new shop.
@@ -17,10 +25,13 @@ public:
 
     const QString& root() const { return m_root; }
 
-    // True when the start may go on: the folder holds the shop's database, or
-    // the user agreed to new files there (the folder then exists). On No, or
-    // when the folder cannot be made, false: the program ends untouched.
-    bool confirm(Messages& messages) const;
+    // ShopFound when the folder holds the shop's database; else the user's
+    // choice. NewFiles makes the folder, no file yet; ImportLegacy and Quit
+    // touch nothing, nor does NewFiles when the folder cannot be made (Quit).
+    StartChoice confirm(Messages& messages) const;
+
+    // Makes the folder when it is missing; tells the user when it cannot be made.
+    bool make(Messages& messages) const;
 
     // Once the shop's database opened in root(): later starts look there first.
     void remember();

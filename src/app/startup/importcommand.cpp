@@ -31,28 +31,31 @@ int run(const Request& request, const DatabaseServer& server, QTextStream& out)
     out << "importing " << request.source << " into "
         << (server.onServer() ? server.display() : request.dataRoot) << Qt::endl;
     LegacyImport import(request.source, request.dataRoot, server);
+    if (import.open())
+        out << import.survey().text() << Qt::endl;
     QString lastTable;
-    import.setProgress([&](const QString& table, qint64 done, qint64 total) {
+    const auto progress = [&out, &lastTable](const QString& table, qint64 done, qint64 total) {
         if (table != lastTable || done == total)
             out << table << ": " << done << "/" << total << Qt::endl;
-    lastTable = table;
-});
-const bool agreed = import.run();
-for (const QString& line : import.findings())
-    out << line << Qt::endl;
-for (const QString& line : import.figureLines())
-    out << line << Qt::endl;
-if (!agreed) {
-    out << import.userMessage() << Qt::endl << "nothing was written: " << import.errorText() << Qt::endl;
-    return 1;
+        lastTable = table;
+    };
+    import.setProgress(progress);
+    const bool agreed = import.run();
+    for (const QString& line : import.findings())
+        out << line << Qt::endl;
+    for (const QString& line : import.figureLines())
+        out << line << Qt::endl;
+    if (!agreed) {
+        out << import.userMessage() << Qt::endl << "nothing was written: " << import.errorText() << Qt::endl;
+        return 1;
+    }
+    out << QStringLiteral("اطلاعات سال‌های %1 و اطلاعات مشترک آورده و با پرونده‌های پیشین مقایسه شد؛ %2 "
+                          "یافته در «%3».")
+               .arg(import.years().join(QStringLiteral("، ")))
+               .arg(import.findings().size())
+               .arg(import.reportPath())
+        << Qt::endl;
+    return 0;
 }
-out << QStringLiteral("اطلاعات سال‌های %1 و اطلاعات مشترک آورده و با پرونده‌های پیشین مقایسه شد؛ %2 "
-                      "یافته در «%3».")
-           .arg(import.years().join(QStringLiteral("، ")))
-           .arg(import.findings().size())
-           .arg(import.reportPath())
-    << Qt::endl;
-return 0;
-} // namespace importcommand
 
 } // namespace importcommand

@@ -1,5 +1,6 @@
 #include "data/legacy/jetfile.h"
 
+#include "core/bidi.h"
 #include "data/legacy/jetrow.h"
 #include "data/legacy/jettabledef.h"
 
@@ -57,7 +58,7 @@ int columnIndex(const QStringList& columns, const QString& name)
 bool JetFile::refuse(QString* error, const QString& why) const
 {
     if (error)
-        *error = why.arg(QDir::toNativeSeparators(m_path));
+        *error = why.arg(bidi::leftToRight(QDir::toNativeSeparators(m_path)));
     return false;
 }
 
