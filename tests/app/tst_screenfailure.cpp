@@ -4,7 +4,7 @@
 #include "data/sql.h"
 #include "jobs/receipt/receipt.h"
 #include "recordingpreview.h"
-#include "reports/debtors/debtorsscreen.h"
+#include "reports/ui/debtorsscreen.h"
 #include "testenv.h"
 
 #include <QFile>
