@@ -22,6 +22,8 @@ private Q_SLOTS:
     void entryWithoutItsRightDoesNothing();
     void reportsStripWithoutReportRightsOnlyGoesBack();
     void stripWorksByKeyboard();
+    void functionKeysPressTheirEntries_data();
+    void functionKeysPressTheirEntries();
     void otherStripShowsOnlyCaptionedEntriesThatAct();
     void switchingKeepsExactlyOneStripVisible();
     void buySellEntrySetsTheInvoiceType_data();
@@ -249,6 +251,46 @@ void TestMenuStrips::stripWorksByKeyboard()
     QTest::keyClick(strip->focusWidget(), Qt::Key_Down);
     QTest::keyClick(strip->focusWidget(), Qt::Key_Return);
     QCOMPARE(m_env->log, QStringList{"FormTamirat"});
+}
+
+void TestMenuStrips::functionKeysPressTheirEntries_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<int>("rightTaken");
+    QTest::addColumn<QStringList>("opened");
+    QTest::addColumn<QString>("stripShown");
+    QTest::newRow("F1 opens the register") << QStringList{"F1"} << 0 << QStringList{"FormTamirat"} << "FormMain";
+    QTest::newRow("F5 opens the settings") << QStringList{"F5"} << 0 << QStringList{"FormSettings"} << "FormMain";
+    QTest::newRow("without its right F5 does nothing") << QStringList{"F5"} << 17 << QStringList() << "FormMain";
+    QTest::newRow("F2 then F3 reaches the chart")
+        << QStringList{"F2", "F3"} << 0 << QStringList{"FormNemodar"} << "FormMain_nemodar";
+    QTest::newRow("F7 then F1 reaches the other features' first entry")
+        << QStringList{"F7", "F1"} << 0 << QStringList{"FormTamirkaran"} << "FormMain_Other";
+}
+
+// Each strip's entries answer F1, F2, … top to bottom, as a click would, and
+// each picture shows its key.
+void TestMenuStrips::functionKeysPressTheirEntries()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(int, rightTaken);
+    QFETCH(QStringList, opened);
+    QFETCH(QString, stripShown);
+    if (rightTaken)
+        m_env->env.state.Rights[size_t(rightTaken - 1)] = false;
+    m_menu->show();
+    for (const QString& key : keys) {
+        QWidget* strip = nullptr;
+        for (const QString& name : visibleStrips())
+            strip = topLevel(name);
+        QApplication::setActiveWindow(strip);
+        QVERIFY(QTest::qWaitForWindowActive(strip));
+        QTest::keySequence(strip, QKeySequence(key));
+    }
+    QCOMPARE(m_env->log, opened);
+    QCOMPARE(visibleStrips(), QStringList{stripShown});
+    QCOMPARE(control("FormMain", "Image4")->accessibleDescription(), QStringLiteral("F1"));
+    QCOMPARE(control("FormMain", "Image8")->accessibleDescription(), QStringLiteral("F8"));
 }
 
 void TestMenuStrips::reportsStripWithoutReportRightsOnlyGoesBack()

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -51,6 +52,12 @@ void MenuStrip::addEntry(const QString& image, const QString& hint, const QStrin
     const int at = m_column->count() - 1;
     m_column->insertWidget(at, picture, 0, Qt::AlignHCenter);
     connectEntry(picture, text, action);
+    if (m_keyedEntries < 12) {
+        const QKeySequence key(Qt::Key_F1 + m_keyedEntries++);
+        picture->setKeyName(key.toString(QKeySequence::NativeText));
+        // A click does nothing on a picture its right has switched off, so the key does nothing either.
+        connect(new QShortcut(key, this), &QShortcut::activated, picture, &QAbstractButton::click);
+    }
     if (text) {
         m_column->insertWidget(at + 1, text, 0, Qt::AlignHCenter);
         m_column->insertSpacing(at + 2, 6);

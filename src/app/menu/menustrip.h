@@ -19,7 +19,8 @@ public:
     MenuStrip(const QString& name, const SharedState& state);
 
     // An entry of picture `image` (and caption `label` when not empty); a
-    // click on either runs `action`, unless one of the two is disabled.
+    // click on either runs `action`, unless one of the two is disabled. The
+    // entries take F1, F2, … top to bottom, shown on their pictures.
     void addEntry(const QString& image, const QString& hint, const QString& icon, const QString& label,
                   const QString& caption, std::function<void()> action);
     // An entry that belongs to the strip but lies outside its visible width.
@@ -49,4 +50,5 @@ private:
 
     const SharedState& m_state;
     QVBoxLayout* m_column;
+    int m_keyedEntries = 0;
 };

@@ -51,6 +51,32 @@ void EntryPicture::paintEvent(QPaintEvent*)
     if (!isEnabled())
         painter.setOpacity(0.45);
     m_icon.paint(&painter, area, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    if (!m_key.isEmpty())
+        paintKeyName(painter, area);
+}
+
+void EntryPicture::setKeyName(const QString& key)
+{
+    m_key = key;
+    setAccessibleDescription(key);
+    update();
+}
+
+void EntryPicture::paintKeyName(QPainter& painter, const QRect& area)
+{
+    QFont small = font();
+    small.setBold(true);
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    painter.setFont(small);
+    const QFontMetrics metrics(small);
+    // Left to right whatever the strip's direction: "F1" is a key's name, not Persian text.
+    QRect badge(0, 0, metrics.horizontalAdvance(m_key) + 8, metrics.height() + 2);
+    badge.moveTopLeft(area.topLeft() + QPoint(4, 4));
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(badge), 4, 4);
+    painter.fillPath(frame, QColor(0, 0, 0, 170));
+    painter.setPen(QColor(255, 214, 0));
+    painter.drawText(badge, Qt::AlignCenter, m_key);
 }
 
 void EntryPicture::keyPressEvent(QKeyEvent* event)
