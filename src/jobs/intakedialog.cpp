@@ -1,5 +1,6 @@
 #include "jobs/intakedialog.h"
 
+#include "admin/settings/shopsettings.h"
 #include "app/appcontext.h"
 #include "app/input/enterorder.h"
 #include "app/input/fields.h"
@@ -104,6 +105,19 @@ void IntakeDialog::offerTicket()
         m_ctx.screens.open(QStringLiteral("IntakeTicket"), m_ctx, this);
 }
 
+void IntakeDialog::printLabel()
+{
+    if (m_ctx.state.EditMode != 1)
+        return;
+    bool wanted = false;
+    guarded(m_ctx.messages, jobmsg::kReadFailed,
+            [this, &wanted] { wanted = loadLabelSettings(m_ctx.db.handle()).afterIntake; });
+    if (!wanted)
+        return;
+    m_ctx.state.SelectedJobIds = QStringList{m_ctx.state.SelectedId};
+    m_ctx.screens.open(QStringLiteral("DeviceLabels"), m_ctx, this);
+}
+
 void IntakeDialog::save()
 {
     const IntakeInput input{
@@ -115,6 +129,7 @@ void IntakeDialog::save()
         return;
     setWindowTitle(jobmsg::kPleaseWait);
     notifyIntake(m_ctx);
+    printLabel();
     offerTicket();
     accept();
 }

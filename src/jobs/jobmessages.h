@@ -42,5 +42,11 @@ inline const QString kSaveFailed = QStringLiteral("ذخیره اطلاعات ا�
 inline const QString kDeleteFailed = QStringLiteral("حذف اطلاعات انجام نشد");
 inline const QString kReadFailed = QStringLiteral("خواندن اطلاعات از بانک اطلاعاتی انجام نشد");
 
+// A scanned label: %1 the label's year.
+inline const QString kScannedOtherYear =
+    QStringLiteral("این برچسب مربوط به سال مالی %1 است؛ برای دیدن این دستگاه با سال مالی %1 وارد شوید");
+// %1 the label's code, %2 the open year.
+inline const QString kScannedUnknown = QStringLiteral("دستگاهی با کد %1 در سال مالی %2 ثبت نشده است");
+
 inline const QString kPleaseWait = QStringLiteral("لطفا چند لحظه منتظر بمانید...");
 } // namespace jobmsg

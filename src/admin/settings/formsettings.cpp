@@ -6,12 +6,14 @@
 #include "app/input/fields.h"
 #include "app/rights.h"
 #include "core/bidi.h"
+#include "jobs/receipt/devicelabel.h"
 #include "sms/serialports.h"
 #include "sms/statusreply.h"
 
 #include <QCheckBox>
 
 #include <QFormLayout>
+#include <QPrinterInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -45,6 +47,9 @@ void showChoice(PickList* list, const QString& value)
     list->setCurrentIndex(at);
 }
 
+// The label printer entry that stands for none chosen.
+const QString kDefaultPrinter = QStringLiteral("چاپگر پیش‌فرض");
+
 // What the answers say, so the shop knows before it turns them on.
 QString answerSamples()
 {
@@ -70,6 +75,8 @@ FormSettings::FormSettings(AppContext& ctx, QWidget* parent)
       m_card(named<DigitEdit>(this, "Edit3")), m_cardHolder(named<PersianEdit>(this, "Edit4")),
       m_message(named<PersianEdit>(this, "Edit5")), m_address(named<PersianEdit>(this, "Edit6")),
       m_answer(new QCheckBox(QStringLiteral("پاسخ به مشتریانی که کد کار را پیامک می کنند"), this)),
+      m_labelSize(named<PickList>(this, "ComboBox3")), m_labelPrinter(named<PickList>(this, "ComboBox4")),
+      m_labelAfterIntake(new QCheckBox(QStringLiteral("چاپ برچسب دستگاه پس از پذیرش، بدون پرسش"), this)),
       m_save(buttonrow::button(this, "SpeedButton5", QStringLiteral("ذخیره")))
 {
     setObjectName(QStringLiteral("FormSettings"));
@@ -106,6 +113,10 @@ FormSettings::FormSettings(AppContext& ctx, QWidget* parent)
     auto* samples = new QLabel(answerSamples(), this);
     samples->setObjectName(QStringLiteral("Label1"));
     fields->addRow(QString(), samples);
+    fields->addRow(QStringLiteral("اندازه برچسب:"), m_labelSize);
+    fields->addRow(QStringLiteral("چاپگر برچسب:"), m_labelPrinter);
+    m_labelAfterIntake->setObjectName(QStringLiteral("CheckBox2"));
+    fields->addRow(QString(), m_labelAfterIntake);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(buttonrow::saveCancel(this, m_save, cancel));
@@ -151,6 +162,25 @@ void FormSettings::load()
     m_message->setText(row.msg);
     m_address->setText(row.address);
     m_answer->setChecked(m_editor.answering());
+    loadLabels();
+}
+
+void FormSettings::loadLabels()
+{
+    m_labelSize->clear();
+    for (const receipt::LabelChoice& choice : receipt::labelChoices())
+        m_labelSize->addItem(choice.caption, choice.stored);
+    m_labelPrinter->clear();
+    m_labelPrinter->addItem(kDefaultPrinter, QString());
+    for (const QString& printer : QPrinterInfo::availablePrinterNames())
+        m_labelPrinter->addItem(bidi::leftToRight(printer), printer);
+    const LabelSettings labels = m_editor.labels();
+    m_labelSize->setCurrentIndex(qMax(0, m_labelSize->findData(labels.size)));
+    if (labels.printer.isEmpty())
+        m_labelPrinter->setCurrentIndex(0);
+    else
+        showChoice(m_labelPrinter, labels.printer);
+    m_labelAfterIntake->setChecked(labels.afterIntake);
 }
 
 ShopSettings FormSettings::typed() const
@@ -162,6 +192,8 @@ ShopSettings FormSettings::typed() const
 
 void FormSettings::save()
 {
-    if (m_editor.save(typed(), m_answer->isChecked()))
+    const LabelSettings labels{m_labelSize->currentData().toString(), m_labelPrinter->currentData().toString(),
+                               m_labelAfterIntake->isChecked()};
+    if (m_editor.save(typed(), m_answer->isChecked(), labels))
         accept();
 }

@@ -139,7 +139,7 @@ std::optional<Selected> readSelected(AppContext& ctx)
         job->barcode = barcodeText(ctx.state.FiscalYear, job->code);
         return Selected{*job, readShop(ctx.db.handle(), ctx.state)};
     } catch (const DbError&) {
-        ctx.messages.show(QStringLiteral("خطا در خواندن اطلاعات دستگاه"), Messages::Icon::Error);
+        ctx.messages.show(kJobNotRead, Messages::Icon::Error);
         return std::nullopt;
     }
 }

@@ -46,6 +46,9 @@ struct Shop
     QString message;
 };
 
+// Told when a paper's job or shop cannot be read.
+inline const QString kJobNotRead = QStringLiteral("خطا در خواندن اطلاعات دستگاه");
+
 std::optional<Job> readJob(const QSqlDatabase& db, const QString& jobId);
 // The shop as the settings hold it now. Throws DbError.
 Shop readShop(const QSqlDatabase& db, const SharedState& state);

@@ -4,6 +4,7 @@
 #include "app/messages.h"
 #include "app/screens.h"
 #include "data/sql.h"
+#include "jobs/receipt/devicelabel.h"
 #include "jobs/receipt/formcall.h"
 #include "jobs/receipt/receipt.h"
 #include "reports/engine/reportpreview.h"
@@ -17,6 +18,10 @@ void registerReceiptScreens(ScreenRegistry& screens)
     screens.add(QStringLiteral("IntakeTicket"), [](AppContext& ctx, QWidget* parent) {
         report::PrintPreview preview(ctx.messages);
         receipt::showIntakeTicket(ctx, parent, preview);
+    });
+    screens.add(QStringLiteral("DeviceLabels"), [](AppContext& ctx, QWidget* parent) {
+        report::PrintPreview preview(ctx.messages);
+        receipt::showDeviceLabels(ctx, parent, preview);
     });
     screens.add(QStringLiteral("Formcall"), [](AppContext& ctx, QWidget* parent) {
         Formcall dialog(ctx, parent);
