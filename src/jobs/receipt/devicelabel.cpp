@@ -86,10 +86,13 @@ report::Band labelBand(const Job& job, const Layout& layout)
 
 const QVector<LabelChoice>& labelChoices()
 {
+    // Width first, as the label makers give it. The right-to-left mark ahead makes the line
+    // read from the right although it starts with a number.
+    const auto caption = [](const char* size) { return QChar(0x200F) + QString::fromUtf8(size); };
     static const QVector<LabelChoice> choices = {
-        {LabelSize::Mm50x25, QStringLiteral("50x25"), QStringLiteral("50×25 میلی‌متر")},
-        {LabelSize::Mm40x30, QStringLiteral("40x30"), QStringLiteral("40×30 میلی‌متر")},
-        {LabelSize::Mm62Continuous, QStringLiteral("62"), QStringLiteral("62 میلی‌متر پیوسته")},
+        {LabelSize::Mm50x25, QStringLiteral("50x25"), caption("50 در 25 میلی‌متر")},
+        {LabelSize::Mm40x30, QStringLiteral("40x30"), caption("40 در 30 میلی‌متر")},
+        {LabelSize::Mm62Continuous, QStringLiteral("62"), caption("62 میلی‌متر پیوسته")},
     };
     return choices;
 }
