@@ -439,6 +439,8 @@ void JobRegister::keyPressEvent(QKeyEvent* event)
 void JobRegister::typeIntoSearch(QKeyEvent* event)
 {
     m_search->setFocus();
+    // A new search: what the box held from an earlier one is typed over.
+    m_search->selectAll();
     QKeyEvent typed(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
                     ushort(event->count()));
     QCoreApplication::sendEvent(m_search, &typed);

@@ -9,7 +9,9 @@ namespace jobscan {
 
 std::optional<Label> read(const QString& typed)
 {
-    static const QRegularExpression label(QStringLiteral("^(\\d{4})-(\\d{1,9})$"));
+    // At the end of what the search box holds: a scan typed after an earlier search is still read.
+    // A year never starts with 0, a phone number always does.
+    static const QRegularExpression label(QStringLiteral("(?:^|[^0-9])([1-9][0-9]{3})-([0-9]{1,9})$"));
     const QRegularExpressionMatch match = label.match(latinDigits(typed.trimmed()));
     if (!match.hasMatch())
         return std::nullopt;

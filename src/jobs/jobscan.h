@@ -15,8 +15,9 @@ struct Label
     QString code;
 };
 
-// The year and code of a label's text ("1405-1250"), also in the Persian digits a
-// scanner types while the Persian keyboard layout is on; nullopt for any other text.
+// The year and code of a label's text ("1405-1250") at the end of `typed`, also in
+// the Persian digits a scanner types while the Persian keyboard layout is on;
+// nullopt when the text does not end in one.
 std::optional<Label> read(const QString& typed);
 
 struct Found

@@ -742,16 +742,19 @@ void TestRegister::registerIsActiveAfterAStep()
 
 void TestRegister::scanOpensTheJob_data()
 {
+    QTest::addColumn<QString>("earlierSearch");
     QTest::addColumn<QString>("focused");
     QTest::addColumn<int>("msBetweenKeys");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
-    QTest::newRow("scanner into the search box") << "Edit1" << 0 << "1403-12" << "1403-7";
-    QTest::newRow("typed by hand into the search box") << "Edit1" << 120 << "1403-12" << "1403-7";
-    QTest::newRow("scanner while the list has the focus") << "DBGrid1" << 0 << "1403-12" << "1403-7";
-    QTest::newRow("typed by hand while the list has the focus") << "DBGrid1" << 120 << "1403-12" << "1403-7";
-    QTest::newRow("scanner while a button has the focus") << "SpeedButton3" << 0 << "1403-12" << "1403-7";
-    QTest::newRow("scanner on the Persian layout") << "Edit1" << 0 << "۱۴۰۳-۱۲" << "۱۴۰۳-۷";
+    QTest::newRow("scanner into the search box") << "" << "Edit1" << 0 << "1403-12" << "1403-7";
+    QTest::newRow("typed by hand into the search box") << "" << "Edit1" << 120 << "1403-12" << "1403-7";
+    QTest::newRow("scanner while the list has the focus") << "" << "DBGrid1" << 0 << "1403-12" << "1403-7";
+    QTest::newRow("typed by hand while the list has the focus") << "" << "DBGrid1" << 120 << "1403-12" << "1403-7";
+    QTest::newRow("scanner while a button has the focus") << "" << "SpeedButton3" << 0 << "1403-12" << "1403-7";
+    QTest::newRow("scanner on the Persian layout") << "" << "Edit1" << 0 << "۱۴۰۳-۱۲" << "۱۴۰۳-۷";
+    QTest::newRow("after a search, in the search box") << "مشتری" << "Edit1" << 0 << "1403-12" << "1403-7";
+    QTest::newRow("after a search, from the list") << "مشتری" << "DBGrid1" << 0 << "1403-12" << "1403-7";
 }
 
 // A scan selects its job in the whole list and shows its fault, and leaves the
@@ -759,13 +762,16 @@ void TestRegister::scanOpensTheJob_data()
 // the focus was.
 void TestRegister::scanOpensTheJob()
 {
+    QFETCH(QString, earlierSearch);
     QFETCH(QString, focused);
     QFETCH(int, msBetweenKeys);
     QFETCH(QString, first);
     QFETCH(QString, second);
     JobEnv env;
     JobRegister reg(env.ctx);
-    openForScanning(env, reg, focused);
+    openForScanning(env, reg, "Edit1");
+    scanLabel(earlierSearch, 0);
+    reg.findChild<QWidget*>(focused)->setFocus();
 
     scanLabel(first, msBetweenKeys);
     QCOMPARE(currentCode(reg), QStringLiteral("12"));
@@ -796,6 +802,7 @@ void TestRegister::scanOfNoJobOfTheYear_data()
     // Enter after a search that is no label goes to the list, as before.
     QTest::newRow("a code without its year is a search") << "12" << QStringList{} << "12"
                                                          << "12";
+    QTest::newRow("a phone typed with a dash is a search") << "0912-1" << QStringList{} << "0912-1" << "";
 }
 
 void TestRegister::scanOfNoJobOfTheYear()
