@@ -13,6 +13,8 @@
 #include <QCheckBox>
 
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QPrinterInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -113,12 +115,20 @@ FormSettings::FormSettings(AppContext& ctx, QWidget* parent)
     auto* samples = new QLabel(answerSamples(), this);
     samples->setObjectName(QStringLiteral("Label1"));
     fields->addRow(QString(), samples);
-    fields->addRow(QStringLiteral("اندازه برچسب:"), m_labelSize);
-    fields->addRow(QStringLiteral("چاپگر برچسب:"), m_labelPrinter);
+    // Beside the shop's fields rather than below them: the dialog must fit a 720-line screen.
+    auto* labels = new QGroupBox(QStringLiteral("برچسب دستگاه"), this);
+    auto* labelFields = new QFormLayout(labels);
+    for (QComboBox* list : {static_cast<QComboBox*>(m_labelSize), static_cast<QComboBox*>(m_labelPrinter)})
+        list->setMinimumWidth(180);
+    labelFields->addRow(QStringLiteral("اندازه:"), m_labelSize);
+    labelFields->addRow(QStringLiteral("چاپگر:"), m_labelPrinter);
     m_labelAfterIntake->setObjectName(QStringLiteral("CheckBox2"));
-    fields->addRow(QString(), m_labelAfterIntake);
+    labelFields->addRow(m_labelAfterIntake);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(fields);
+    columns->addWidget(labels, 0, Qt::AlignTop);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
+    layout->addLayout(columns);
     layout->addLayout(buttonrow::saveCancel(this, m_save, cancel));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
