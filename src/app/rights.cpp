@@ -12,6 +12,8 @@ const QVector<RightControl>& rightsTable()
         {1, "FormTamirat", "SpeedButton1"},
         // Whoever may receive a device may print its intake ticket again.
         {1, "FormTamirat", "SpeedButton11"},
+        // And its device label.
+        {1, "FormTamirat", "SpeedButton12"},
         {2, "FormTamirat", "SpeedButton2"},
         {3, "FormTamirat", "SpeedButton9"},
         {4, "FormTamirat", "SpeedButton3"},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 // The variables through which the screens hand each other the login context,
@@ -37,6 +38,8 @@ struct SharedState
     QString SelectedPhone;
     QString SelectedAccountName;
     QString SelectedAccountId;
+    // The jobs whose device labels print: the register's selected rows, or the job just received.
+    QStringList SelectedJobIds;
     qint64 JobPrice = 0;
     qint64 JobPaidSum = 0;
     qint64 AccountWallet = 0;

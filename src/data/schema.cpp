@@ -151,6 +151,13 @@ const QStringList kCommonV5 = {
     QStringLiteral("ALTER TABLE %1.TableSettings ADD COLUMN sms_answer INTEGER"),
 };
 
+// The device labels: their size, the printer they go to, and whether a new job's label prints by itself.
+const QStringList kCommonV6 = {
+    QStringLiteral("ALTER TABLE %1.TableSettings ADD COLUMN label_size TEXT"),
+    QStringLiteral("ALTER TABLE %1.TableSettings ADD COLUMN label_printer TEXT"),
+    QStringLiteral("ALTER TABLE %1.TableSettings ADD COLUMN label_after_intake INTEGER"),
+};
+
 // A PostgreSQL schema keeps its version in a table of its own. Counters that
 // open a new year at once take turns: the first makes the tables, the others
 // find them made.
@@ -208,8 +215,8 @@ void upgradeYear(const QSqlDatabase& db, const QString& schemaName)
 void upgradeCommon(const QSqlDatabase& db, const QString& schemaName, int toVersion)
 {
     upgrade(db, schemaName,
-            QList<QStringList>{kCommonV1, kCommonV2, kCommonV3, kCommonV4, kCommonV5}.mid(0, toVersion));
-    static_assert(kCommonVersion == 5, "add the new step to upgradeCommon");
+            QList<QStringList>{kCommonV1, kCommonV2, kCommonV3, kCommonV4, kCommonV5, kCommonV6}.mid(0, toVersion));
+    static_assert(kCommonVersion == 6, "add the new step to upgradeCommon");
 }
 
 QStringList yearTables()

@@ -3,6 +3,8 @@
 #include "data/sql.h"
 #include "data/sqldialect.h"
 
+#include <QStringList>
+
 namespace {
 
 // Counters on one server saving at once: the check for the one row and the
@@ -32,23 +34,49 @@ std::optional<ShopSettings> loadShopSettings(const QSqlDatabase& db)
 
 void saveShopSettings(const QSqlDatabase& db, const ShopSettings& settings)
 {
+    writeSettingsRow(db, parameters(settings));
+}
+
+void writeSettingsRow(const QSqlDatabase& db, const QVariantMap& columns)
+{
     Transaction transaction(db);
     sqldialect::lockUntilCommit(db, kSaveSettingsLock);
     const bool hasRow = scalar(db, QStringLiteral("select count(*) from TableSettings")).toLongLong() > 0;
+    QStringList names, assignments, values;
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
+        names << it.key();
+        values << QLatin1Char(':') + it.key();
+        assignments << it.key() + QStringLiteral("=:") + it.key();
+    }
     if (hasRow) {
         runSql(db,
-               QStringLiteral("update TableSettings set company=:company, phonemodem=:phonemodem, port=:port,"
-                              " speed=:speed, card=:card, cardname=:cardname, msg=:msg, address=:address"
-                              " where %1=(select min(%1) from TableSettings)")
-                   .arg(sqldialect::rowKey(db)),
-               parameters(settings));
+               QStringLiteral("update TableSettings set %1 where %2=(select min(%2) from TableSettings)")
+                   .arg(assignments.join(QStringLiteral(", ")), sqldialect::rowKey(db)),
+               columns);
     } else {
-        runSql(
-            db,
-            QStringLiteral("insert into TableSettings(company, phonemodem, port, speed, card, cardname, msg,"
-                           " address) values (:company, :phonemodem, :port, :speed, :card, :cardname, :msg,"
-                           " :address)"),
-            parameters(settings));
+        runSql(db,
+               QStringLiteral("insert into TableSettings(%1) values (%2)")
+                   .arg(names.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
+               columns);
     }
     transaction.commit();
 }
+
+LabelSettings loadLabelSettings(const QSqlDatabase& db)
+{
+    QSqlQuery row = runSql(db, QStringLiteral("select label_size, label_printer, label_after_intake from"
+                                              " TableSettings order by %1 limit 1")
+                                   .arg(sqldialect::rowKey(db)));
+    if (!row.next())
+        return LabelSettings();
+    return LabelSettings{row.value(0).toString().trimmed(), row.value(1).toString().trimmed(),
+                         row.value(2).toInt() == 1};
+}
+
+void saveLabelSettings(const QSqlDatabase& db, const LabelSettings& labels)
+{
+    writeSettingsRow(db, {{"label_size", labels.size.trimmed()},
+                          {"label_printer", labels.printer.trimmed()},
+                          {"label_after_intake", labels.afterIntake ? 1 : 0}});
+}
+

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariantMap>
 #include <optional>
 
 // The shop's one settings row (TableSettings, common file), every column trimmed.
@@ -23,3 +24,24 @@ std::optional<ShopSettings> loadShopSettings(const QSqlDatabase& db);
 // Rewrites the first row, or adds the row when the table is empty, so the
 // table never holds more than the one row. Throws DbError.
 void saveShopSettings(const QSqlDatabase& db, const ShopSettings& settings);
+
+// Writes `columns` (name: value) into the one settings row, adding the row when the
+// table is empty. Throws DbError.
+void writeSettingsRow(const QSqlDatabase& db, const QVariantMap& columns);
+
+// The device labels, kept in the same row.
+struct LabelSettings
+{
+    // As devicelabel's sizes name it; empty or unknown: the smallest label.
+    QString size;
+    // Empty: the system's default printer.
+    QString printer;
+    // A new job's label prints as soon as the job is saved, without a question.
+    bool afterIntake = false;
+};
+
+// Every field empty or off without a row. Throws DbError.
+LabelSettings loadLabelSettings(const QSqlDatabase& db);
+// Stores the texts trimmed. Throws DbError.
+void saveLabelSettings(const QSqlDatabase& db, const LabelSettings& labels);
+

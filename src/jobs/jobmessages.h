@@ -37,4 +37,9 @@ inline const QString kPaymentsElsewhere = QStringLiteral(
 
 inline const QString kBadAmount = QStringLiteral("لطفا مبلغ را بصورت عدد وارد نمایید");
 inline const QString kBadDate = QStringLiteral("تاریخ وارد شده معتبر نیست");
+// A scanned label: %1 the label's year.
+inline const QString kScannedOtherYear =
+    QStringLiteral("این برچسب مربوط به سال مالی %1 است؛ برای دیدن این دستگاه با سال مالی %1 وارد شوید");
+// %1 the label's code, %2 the open year.
+inline const QString kScannedUnknown = QStringLiteral("دستگاهی با کد %1 در سال مالی %2 ثبت نشده است");
 } // namespace jobmsg

@@ -63,6 +63,8 @@ PagedPreview::PagedPreview(const Document& document, int zoomPercent, QWidget* p
 {
     setObjectName(QStringLiteral("PrintPreview"));
     setWindowTitle(QStringLiteral("پیش نمایش چاپ"));
+    if (!document.page.printerName.isEmpty())
+        m_printer.setPrinterName(document.page.printerName);
     m_printer.setFullPage(true);
     m_printer.setPageOrientation(document.page.orientation);
     m_printer.setPageSize(document.page.size);

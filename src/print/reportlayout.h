@@ -26,6 +26,8 @@ struct PageSetup
     QPageSize size = QPageSize(QPageSize::A4);
     QPageLayout::Orientation orientation = QPageLayout::Landscape;
     QMarginsF marginsMm;
+    // The printer the document is made for, e.g. the label printer; empty: the system's default.
+    QString printerName;
     QSizeF sizeMm() const;
 };
 

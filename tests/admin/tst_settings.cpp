@@ -92,6 +92,9 @@ private Q_SLOTS:
     void savedSettingsReachTheModem();
     void modemTest_data();
     void modemTest();
+    void labelSettingsRoundTrip_data();
+    void labelSettingsRoundTrip();
+    void labelSettingsKeptBySavesWithoutThem();
 };
 
 void TestSettings::save_data()
@@ -397,6 +400,72 @@ void TestSettings::modemTest()
     QCOMPARE(env.gsm.identified, tried);
     QCOMPARE(env.messages.shown, QStringList{message});
     QCOMPARE(rowCount(env), 0);
+}
+
+void TestSettings::labelSettingsRoundTrip_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<bool>("afterIntake");
+    QTest::addColumn<QString>("storedSize");
+    QTest::newRow("40x30 on the default printer, printed at intake") << 1 << QString() << true << "40x30";
+    // Printers are not installed on the test machine: the stored name is offered as it is kept.
+    QTest::newRow("62 mm roll on a named printer") << 2 << "Brother QL-800" << false << "62";
+    QTest::newRow("50x25, asked for from the register only") << 0 << "Zebra GK420d" << false << "50x25";
+}
+
+// What the dialog saves it shows again, and the labels' own reader finds it.
+void TestSettings::labelSettingsRoundTrip()
+{
+    QFETCH(int, size);
+    QFETCH(QString, printer);
+    QFETCH(bool, afterIntake);
+    QFETCH(QString, storedSize);
+    TestEnv env;
+    if (!printer.isEmpty())
+        env.exec("insert into TableSettings(company, label_printer) values ('', :p)", {{"p", printer}});
+    env.messages.answers << false;
+    {
+        FormSettings form(env.ctx, nullptr);
+        form.show();
+        auto* sizes = form.findChild<QComboBox*>("ComboBox3");
+        QCOMPARE(sizes->count(), 3);
+        QCOMPARE(sizes->currentIndex(), 0);
+        sizes->setCurrentIndex(size);
+        auto* printers = form.findChild<QComboBox*>("ComboBox4");
+        QCOMPARE(printers->currentData().toString(), printer);
+        form.findChild<QCheckBox*>("CheckBox2")->setChecked(afterIntake);
+        saveWindowShot(form, QStringLiteral("settings-labels"));
+        click(form, "SpeedButton5");
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(rowCount(env), 1);
+    const LabelSettings stored = loadLabelSettings(env.sql());
+    QCOMPARE(stored.size, storedSize);
+    QCOMPARE(stored.printer, printer);
+    QCOMPARE(stored.afterIntake, afterIntake);
+
+    FormSettings again(env.ctx, nullptr);
+    again.show();
+    QCOMPARE(again.findChild<QComboBox*>("ComboBox3")->currentIndex(), size);
+    QCOMPARE(again.findChild<QComboBox*>("ComboBox4")->currentData().toString(), printer);
+    QCOMPARE(again.findChild<QCheckBox*>("CheckBox2")->isChecked(), afterIntake);
+}
+
+// The shop's other settings are saved from places that know nothing of labels.
+void TestSettings::labelSettingsKeptBySavesWithoutThem()
+{
+    TestEnv env;
+    saveLabelSettings(env.sql(), LabelSettings{" 62 ", " Zebra ", true});
+    env.messages.answers << false;
+    QVERIFY(SettingsEditor(env.ctx).save(ShopSettings{"نو", "", "", "", "", "", "", ""}));
+    saveShopSettings(env.sql(), ShopSettings{"نوتر", "", "", "", "", "", "", ""});
+    QCOMPARE(rowCount(env), 1);
+    const LabelSettings stored = loadLabelSettings(env.sql());
+    QCOMPARE(stored.size, QStringLiteral("62"));
+    QCOMPARE(stored.printer, QStringLiteral("Zebra"));
+    QVERIFY(stored.afterIntake);
+    QCOMPARE(storedRow(env).first(), QStringLiteral("نوتر"));
 }
 
 QTEST_MAIN(TestSettings)

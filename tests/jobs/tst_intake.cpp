@@ -1,6 +1,10 @@
+#include "data/shopsettings.h"
 #include "jobfixture.h"
 #include "jobs/jobsrepository.h"
 #include "jobs/ui/intakedialog.h"
+#include "jobs/receipt/devicelabel.h"
+#include "pdftext.h"
+#include "recordingpreview.h"
 
 #include <QtTest>
 
@@ -25,6 +29,8 @@ private Q_SLOTS:
     void smsOfferedForMobileOnly();
     void ticketOfferedAfterTheSms_data();
     void ticketOfferedAfterTheSms();
+    void labelPrintedAfterIntakeWhenSet_data();
+    void labelPrintedAfterIntakeWhenSet();
 };
 
 namespace {
@@ -350,6 +356,50 @@ void TestIntake::ticketOfferedAfterTheSms()
     QVERIFY(created != earlier);
     QCOMPARE(ticketsFor, QStringList{created});
     QCOMPARE(sentBefore, QList<int>{int(env.gsm.sent.size())});
+}
+
+void TestIntake::labelPrintedAfterIntakeWhenSet_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("afterIntake");
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("new job, set to print") << "SpeedButton1" << true << true;
+    QTest::newRow("new job, not set") << "SpeedButton1" << false << false;
+    QTest::newRow("an edit prints no label") << "SpeedButton2" << true << false;
+}
+
+// A new job's label goes to the label printer's preview without a question
+// when the settings ask for it; the questions asked stay those of the intake.
+void TestIntake::labelPrintedAfterIntakeWhenSet()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, afterIntake);
+    QFETCH(bool, printed);
+    JobEnv env;
+    addJob(env, {{"code", 4}, {"devicename", "رادیو"}, {"customer", "سارا"}, {"date_daryaft", "1403/08/01"}});
+    saveLabelSettings(env.sql(), LabelSettings{"62", "Brother QL-800", afterIntake});
+    RecordingPreview preview;
+    env.screens.add("DeviceLabels",
+                    [&](AppContext& ctx, QWidget* parent) { receipt::showDeviceLabels(ctx, parent, preview); });
+    env.screens.add("IntakeTicket", [](AppContext&, QWidget*) {});
+    env.messages.answers = {false};
+    const StepRun run = runStep(env, button.toLatin1().constData(), kMinimal);
+    QCOMPARE(run.result, int(QDialog::Accepted));
+    QVERIFY(env.messages.unexpected.isEmpty());
+    QCOMPARE(env.messages.asked, button == "SpeedButton1" ? QStringList{kTicketQuestion} : QStringList());
+    if (!printed) {
+        QVERIFY(preview.documents.isEmpty());
+        return;
+    }
+    QCOMPARE(preview.documents.size(), 1);
+    const report::Document& label = preview.documents.first();
+    QCOMPARE(label.page.sizeMm(), QSizeF(62, 30));
+    QCOMPARE(label.page.printerName, QStringLiteral("Brother QL-800"));
+    QCOMPARE(pdftext::pageCount(label), 1);
+    // The new job's, not the one the register had selected.
+    const QString text = pdftext::text(label);
+    QVERIFY2(text.contains(QStringLiteral("1403-5")) && text.contains(QStringLiteral("گوشی سامسونگ")),
+             qPrintable(text));
 }
 
 QTEST_MAIN(TestIntake)

@@ -6,6 +6,8 @@
 #include "jobs/joblistmodel.h"
 #include "jobs/jobsearchindex.h"
 #include "jobs/ui/jobregister.h"
+#include "modaldriver.h"
+#include "scanner.h"
 #include "windowshot.h"
 
 #include <QLabel>
@@ -17,7 +19,8 @@
 #include <QtTest>
 
 // The register: its two searches, the checks it makes before a step, the
-// hand-over to the steps, deletion and the cursor afterwards, and rights.
+// hand-over to the steps, deletion and the cursor afterwards, rights, and a
+// device's label scanned into it.
 class TestRegister : public QObject
 {
     Q_OBJECT
@@ -47,12 +50,36 @@ private Q_SLOTS:
     void functionKeysAreShown();
     void registerIsActiveAfterAStep_data();
     void registerIsActiveAfterAStep();
+    void scanOpensTheJob_data();
+    void scanOpensTheJob();
+    void scanOfNoJobOfTheYear_data();
+    void scanOfNoJobOfTheYear();
+    void scanGoesToAnOpenDialog();
 
 private:
     static QStringList codes(JobListModel* model);
     static QStringList column(JobListModel* model, const char* name);
     static void fillSearchFixture(JobEnv& env);
+    // Jobs 1 to 30, each with its own fault, in a register shown with `focused` holding the focus.
+    static void openForScanning(JobEnv& env, JobRegister& reg, const QString& focused);
+    static QString currentCode(JobRegister& reg);
 };
+
+void TestRegister::openForScanning(JobEnv& env, JobRegister& reg, const QString& focused)
+{
+    for (int code = 1; code <= 30; ++code)
+        addJob(env, {{"code", code}, {"customer", "مشتری"}, {"descr_kharabi", QStringLiteral("خرابی %1").arg(code)}});
+    reg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&reg));
+    QTRY_COMPARE(QGuiApplication::focusWindow(), reg.windowHandle());
+    reg.findChild<QWidget*>(focused)->setFocus();
+}
+
+QString TestRegister::currentCode(JobRegister& reg)
+{
+    const int recNo = reg.currentRecNo();
+    return recNo == 0 ? QString() : reg.jobs()->record(recNo - 1).value("code").toString();
+}
 
 QStringList TestRegister::codes(JobListModel* model)
 {
@@ -623,7 +650,7 @@ void TestRegister::rightsDisableButtonsAndKeys()
     const QString line = reg.findChild<QLabel*>("StatusLine")->text();
     for (const char* refused : {"F1"
                                 "\u00A0",
-                                "F3\u00A0", "F9\u00A0", "F11\u00A0"})
+                                "F3\u00A0", "F9\u00A0", "F11\u00A0", "F12\u00A0"})
         QVERIFY2(!line.contains(QString::fromUtf8(refused)), qPrintable(line));
     for (const char* allowed : {"F2\u00A0", "F7\u00A0", "Esc\u00A0"})
         QVERIFY2(line.contains(QString::fromUtf8(allowed)), qPrintable(line));
@@ -671,6 +698,8 @@ void TestRegister::functionKeysAreShown_data()
                             << "F9";
     QTest::newRow("intake ticket") << "SpeedButton11"
                                    << "F11";
+    QTest::newRow("device labels") << "SpeedButton12"
+                                   << "F12";
 }
 
 void TestRegister::functionKeysAreShown()
@@ -721,6 +750,118 @@ void TestRegister::registerIsActiveAfterAStep()
     QVERIFY(driver.done());
     QTRY_VERIFY(reg.isActiveWindow());
     QVERIFY(!strip.isActiveWindow());
+}
+
+void TestRegister::scanOpensTheJob_data()
+{
+    QTest::addColumn<QString>("earlierSearch");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<int>("msBetweenKeys");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("scanner into the search box") << "" << "Edit1" << 0 << "1403-12" << "1403-7";
+    QTest::newRow("typed by hand into the search box") << "" << "Edit1" << 120 << "1403-12" << "1403-7";
+    QTest::newRow("scanner while the list has the focus") << "" << "DBGrid1" << 0 << "1403-12" << "1403-7";
+    QTest::newRow("typed by hand while the list has the focus") << "" << "DBGrid1" << 120 << "1403-12" << "1403-7";
+    QTest::newRow("scanner while a button has the focus") << "" << "SpeedButton3" << 0 << "1403-12" << "1403-7";
+    QTest::newRow("scanner on the Persian layout") << "" << "Edit1" << 0 << "۱۴۰۳-۱۲" << "۱۴۰۳-۷";
+    QTest::newRow("after a search, in the search box") << "مشتری" << "Edit1" << 0 << "1403-12" << "1403-7";
+    QTest::newRow("after a search, from the list") << "مشتری" << "DBGrid1" << 0 << "1403-12" << "1403-7";
+}
+
+// A scan selects its job in the whole list and shows its fault, and leaves the
+// register ready for the next scan, however fast the keys come and wherever
+// the focus was.
+void TestRegister::scanOpensTheJob()
+{
+    QFETCH(QString, earlierSearch);
+    QFETCH(QString, focused);
+    QFETCH(int, msBetweenKeys);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    JobEnv env;
+    JobRegister reg(env.ctx);
+    openForScanning(env, reg, "Edit1");
+    scanLabel(earlierSearch, 0);
+    reg.findChild<QWidget*>(focused)->setFocus();
+
+    scanLabel(first, msBetweenKeys);
+    QCOMPARE(currentCode(reg), QStringLiteral("12"));
+    QCOMPARE(reg.jobs()->rowCount(), 30);
+    QCOMPARE(reg.findChild<QLineEdit*>("Edit1")->text(), QString());
+    QCOMPARE(reg.findChild<QPlainTextEdit*>("RichEdit1")->toPlainText(), QStringLiteral("خرابی 12"));
+    saveWindowShot(reg, QStringLiteral("register-scanned"));
+
+    scanLabel(second, msBetweenKeys);
+    QCOMPARE(currentCode(reg), QStringLiteral("7"));
+    QCOMPARE(reg.findChild<QPlainTextEdit*>("RichEdit1")->toPlainText(), QStringLiteral("خرابی 7"));
+    QCOMPARE(env.messages.shown, QStringList());
+}
+
+void TestRegister::scanOfNoJobOfTheYear_data()
+{
+    QTest::addColumn<QString>("scanned");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("searchText");
+    QTest::addColumn<QString>("current");
+    QTest::newRow("a label of another year")
+        << "1402-12"
+        << QStringList{"این برچسب مربوط به سال مالی 1402 است؛ برای دیدن این دستگاه با سال مالی 1402 وارد شوید"}
+        << "" << "30";
+    QTest::newRow("a code the year does not have")
+        << "1403-31" << QStringList{"دستگاهی با کد 31 در سال مالی 1403 ثبت نشده است"} << ""
+        << "30";
+    // Enter after a search that is no label goes to the list, as before.
+    QTest::newRow("a code without its year is a search") << "12" << QStringList{} << "12"
+                                                         << "12";
+    QTest::newRow("a phone typed with a dash is a search") << "0912-1" << QStringList{} << "0912-1" << "";
+}
+
+void TestRegister::scanOfNoJobOfTheYear()
+{
+    QFETCH(QString, scanned);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, searchText);
+    QFETCH(QString, current);
+    JobEnv env;
+    JobRegister reg(env.ctx);
+    openForScanning(env, reg, "DBGrid1");
+    scanLabel(scanned, 0);
+    QCOMPARE(env.messages.shown, shown);
+    QCOMPARE(reg.findChild<QLineEdit*>("Edit1")->text(), searchText);
+    QCOMPARE(currentCode(reg), current);
+    QCOMPARE(reg.focusWidget()->objectName(), QStringLiteral("DBGrid1"));
+}
+
+// With a dialog open the scan is typing for the dialog's field, like any
+// keyboard's; the register behind it neither searches nor moves.
+void TestRegister::scanGoesToAnOpenDialog()
+{
+    JobEnv env;
+    JobRegister reg(env.ctx);
+    openForScanning(env, reg, "DBGrid1");
+    ModalDriver driver;
+    QString typed;
+    QString focusAfterEnter;
+    driver.expect("FormAddTT", [&](QDialog& dialog) {
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        // The keyboard's keys reach the window that has the focus, which follows the activation a little later.
+        QTRY_COMPARE(QGuiApplication::focusWindow(), dialog.windowHandle());
+        dialog.findChild<QWidget*>("Edit2")->setFocus();
+        scanLabel(QStringLiteral("1403-12"), 0);
+        typed = dialog.findChild<QLineEdit*>("Edit2")->text();
+        focusAfterEnter = dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
+        dialog.reject();
+    });
+    click(reg, "SpeedButton1");
+    QVERIFY(driver.done());
+    QCOMPARE(driver.problems, QStringList());
+    QCOMPARE(typed, QStringLiteral("1403-12"));
+    // Enter went on to the next field, as it does when typed.
+    QCOMPARE(focusAfterEnter, QStringLiteral("ComboBox1"));
+    QCOMPARE(reg.findChild<QLineEdit*>("Edit1")->text(), QString());
+    QCOMPARE(currentCode(reg), QStringLiteral("30"));
+    QCOMPARE(env.messages.shown, QStringList());
 }
 
 QTEST_MAIN(TestRegister)

@@ -6,12 +6,16 @@
 #include "app/input/fields.h"
 #include "app/rights.h"
 #include "core/bidi.h"
+#include "jobs/receipt/devicelabel.h"
 #include "sms/serialports.h"
 #include "sms/statusreply.h"
 
 #include <QCheckBox>
 
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPrinterInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -45,6 +49,9 @@ void showChoice(PickList* list, const QString& value)
     list->setCurrentIndex(at);
 }
 
+// The label printer entry that stands for none chosen.
+const QString kDefaultPrinter = QStringLiteral("چاپگر پیش‌فرض");
+
 // What the answers say, so the shop knows before it turns them on.
 QString answerSamples()
 {
@@ -71,6 +78,8 @@ FormSettings::FormSettings(AppContext& ctx, QWidget* parent)
       m_card(named<DigitEdit>(this, "Edit3")), m_cardHolder(named<PersianEdit>(this, "Edit4")),
       m_message(named<PersianEdit>(this, "Edit5")), m_address(named<PersianEdit>(this, "Edit6")),
       m_answer(new QCheckBox(QStringLiteral("پاسخ به مشتریانی که کد کار را پیامک می کنند"), this)),
+      m_labelSize(named<PickList>(this, "ComboBox3")), m_labelPrinter(named<PickList>(this, "ComboBox4")),
+      m_labelAfterIntake(new QCheckBox(QStringLiteral("چاپ برچسب دستگاه پس از پذیرش، بدون پرسش"), this)),
       m_save(buttonrow::button(this, "SpeedButton5", QStringLiteral("ذخیره")))
 {
     setObjectName(QStringLiteral("FormSettings"));
@@ -107,8 +116,20 @@ FormSettings::FormSettings(AppContext& ctx, QWidget* parent)
     auto* samples = new QLabel(answerSamples(), this);
     samples->setObjectName(QStringLiteral("Label1"));
     fields->addRow(QString(), samples);
+    // Beside the shop's fields rather than below them: the dialog must fit a 720-line screen.
+    auto* labels = new QGroupBox(QStringLiteral("برچسب دستگاه"), this);
+    auto* labelFields = new QFormLayout(labels);
+    for (QComboBox* list : {static_cast<QComboBox*>(m_labelSize), static_cast<QComboBox*>(m_labelPrinter)})
+        list->setMinimumWidth(180);
+    labelFields->addRow(QStringLiteral("اندازه:"), m_labelSize);
+    labelFields->addRow(QStringLiteral("چاپگر:"), m_labelPrinter);
+    m_labelAfterIntake->setObjectName(QStringLiteral("CheckBox2"));
+    labelFields->addRow(m_labelAfterIntake);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(fields);
+    columns->addWidget(labels, 0, Qt::AlignTop);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
+    layout->addLayout(columns);
     layout->addLayout(buttonrow::saveCancel(this, m_save, cancel));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -152,6 +173,25 @@ void FormSettings::load()
     m_message->setText(row.msg);
     m_address->setText(row.address);
     m_answer->setChecked(m_editor.answering());
+    loadLabels();
+}
+
+void FormSettings::loadLabels()
+{
+    m_labelSize->clear();
+    for (const receipt::LabelChoice& choice : receipt::labelChoices())
+        m_labelSize->addItem(choice.caption, choice.stored);
+    m_labelPrinter->clear();
+    m_labelPrinter->addItem(kDefaultPrinter, QString());
+    for (const QString& printer : QPrinterInfo::availablePrinterNames())
+        m_labelPrinter->addItem(bidi::leftToRight(printer), printer);
+    const LabelSettings labels = m_editor.labels();
+    m_labelSize->setCurrentIndex(qMax(0, m_labelSize->findData(labels.size)));
+    if (labels.printer.isEmpty())
+        m_labelPrinter->setCurrentIndex(0);
+    else
+        showChoice(m_labelPrinter, labels.printer);
+    m_labelAfterIntake->setChecked(labels.afterIntake);
 }
 
 ShopSettings FormSettings::typed() const
@@ -163,6 +203,8 @@ ShopSettings FormSettings::typed() const
 
 void FormSettings::save()
 {
-    if (m_editor.save(typed(), m_answer->isChecked()))
+    const LabelSettings labels{m_labelSize->currentData().toString(), m_labelPrinter->currentData().toString(),
+                               m_labelAfterIntake->isChecked()};
+    if (m_editor.save(typed(), m_answer->isChecked(), labels))
         accept();
 }

@@ -25,6 +25,8 @@ protected:
 
 private:
     void load();
+    // A printer that is not installed here any more is still shown, and kept.
+    void loadLabels();
     void save();
     ShopSettings typed() const;
 
@@ -39,5 +41,8 @@ private:
     PersianEdit* m_message;
     PersianEdit* m_address;
     QCheckBox* m_answer;
+    PickList* m_labelSize;
+    PickList* m_labelPrinter;
+    QCheckBox* m_labelAfterIntake;
     QPushButton* m_save;
 };

@@ -21,13 +21,16 @@ ShopSettings SettingsEditor::load()
     }
 }
 
-bool SettingsEditor::save(const ShopSettings& typed, std::optional<bool> answering)
+bool SettingsEditor::save(const ShopSettings& typed, std::optional<bool> answering,
+                          const std::optional<LabelSettings>& labels)
 {
     try {
         Transaction tx(m_ctx.db.handle());
         saveShopSettings(m_ctx.db.handle(), typed);
         if (answering)
             Inbox(m_ctx.db.handle()).setAnswering(*answering);
+        if (labels)
+            saveLabelSettings(m_ctx.db.handle(), *labels);
         tx.commit();
     } catch (const DbError& error) {
         reportFailure(m_ctx.messages, QStringLiteral("ذخیره تنظیمات با خطا روبرو شد؛ تنظیمات ذخیره نشد"),
@@ -48,6 +51,16 @@ bool SettingsEditor::answering()
     } catch (const DbError& error) {
         qWarning() << "settings:" << error.what();
         return false;
+    }
+}
+
+LabelSettings SettingsEditor::labels()
+{
+    try {
+        return loadLabelSettings(m_ctx.db.handle());
+    } catch (const DbError& error) {
+        qWarning() << "settings:" << error.what();
+        return LabelSettings();
     }
 }
 

@@ -17,11 +17,15 @@ public:
     // The stored row, or every field empty when there is none (or it cannot be read: the user is told).
     ShopSettings load();
     // `typed` as the controls hold it; stored trimmed, with whether texts
-    // customers send are answered (nullopt leaves that as it is). False when
-    // the row could not be written (the user is told and the dialog stays open).
-    bool save(const ShopSettings& typed, std::optional<bool> answering = std::nullopt);
+    // customers send are answered and the device labels' settings (nullopt
+    // leaves each as it is), all together or nothing. False when the row could
+    // not be written (the user is told and the dialog stays open).
+    bool save(const ShopSettings& typed, std::optional<bool> answering = std::nullopt,
+              const std::optional<LabelSettings>& labels = std::nullopt);
     // Whether texts customers send are answered; off when it cannot be read.
     bool answering();
+    // The labels' settings; the defaults when they cannot be read.
+    LabelSettings labels();
 
     // Asks the modem on the typed port and speed who it is and shows the answer.
     void testModem(const ShopSettings& typed);

@@ -1,6 +1,8 @@
 #include "jobs/receipt/devicelabel.h"
 
 #include "core/bidi.h"
+#include "data/database.h"
+#include "data/sql.h"
 #include "jobs/receipt/jobbarcode.h"
 #include "print/reportfont.h"
 
@@ -54,20 +56,11 @@ QString lastFour(const QString& phone)
     return digits.right(4);
 }
 
-} // namespace
-
-report::Document deviceLabel(const Job& job, LabelSize size)
+report::Band labelBand(const Job& job, const Layout& layout)
 {
     using bidi::labelled;
-    const Layout layout = layoutOf(size);
-    report::Document document;
-    // Given portrait and turned, as label printers' drivers describe their labels.
-    document.page.size = QPageSize(layout.paper.transposed(), QPageSize::Millimeter, QString(),
-                                   QPageSize::ExactMatch);
-    document.page.orientation = QPageLayout::Landscape;
-    document.page.marginsMm = QMarginsF(layout.margin, layout.margin, layout.margin, layout.margin);
     const double width = layout.paper.width() - 2 * layout.margin;
-    report::Band& band = document.header;
+    report::Band band;
     band.heightMm = layout.paper.height() - 2 * layout.margin;
     addBarcode(band, {0, 0, width, layout.barcodeHeight}, layout.lineHeight, job.barcode, layout.points);
     double y = layout.barcodeHeight + layout.lineHeight;
@@ -82,7 +75,52 @@ report::Document deviceLabel(const Job& job, LabelSize size)
         band.text({0, y, width, layout.lineHeight}, line, layout.points, kRight);
         y += layout.lineHeight;
     }
+    return band;
+}
+
+} // namespace
+
+const QVector<LabelChoice>& labelChoices()
+{
+    // Width first, as the label makers give it. The right-to-left mark ahead makes the line
+    // read from the right although it starts with a number.
+    const auto caption = [](const char* size) { return QChar(0x200F) + QString::fromUtf8(size); };
+    static const QVector<LabelChoice> choices = {
+        {LabelSize::Mm50x25, QStringLiteral("50x25"), caption("50 در 25 میلی‌متر")},
+        {LabelSize::Mm40x30, QStringLiteral("40x30"), caption("40 در 30 میلی‌متر")},
+        {LabelSize::Mm62Continuous, QStringLiteral("62"), caption("62 میلی‌متر پیوسته")},
+    };
+    return choices;
+}
+
+LabelSize labelSizeOf(const QString& stored)
+{
+    for (const LabelChoice& choice : labelChoices())
+        if (choice.stored == stored.trimmed())
+            return choice.size;
+    return labelChoices().first().size;
+}
+
+report::Document deviceLabels(const QVector<Job>& jobs, LabelSize size, const QString& printer)
+{
+    const Layout layout = layoutOf(size);
+    report::Document document;
+    // Given portrait and turned, as label printers' drivers describe their labels.
+    document.page.size = QPageSize(layout.paper.transposed(), QPageSize::Millimeter, QString(),
+                                   QPageSize::ExactMatch);
+    document.page.orientation = QPageLayout::Landscape;
+    document.page.marginsMm = QMarginsF(layout.margin, layout.margin, layout.margin, layout.margin);
+    document.page.printerName = printer;
+    // One label a page: each fills its page's printable part.
+    document.rowCount = int(jobs.size());
+    document.rowHeightMm = layout.paper.height() - 2 * layout.margin;
+    document.row = [jobs, layout](int index) { return labelBand(jobs.at(index), layout); };
     return document;
+}
+
+report::Document deviceLabel(const Job& job, LabelSize size)
+{
+    return deviceLabels({job}, size);
 }
 
 } // namespace receipt

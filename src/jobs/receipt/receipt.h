@@ -38,6 +38,9 @@ struct Shop
     QString message;
 };
 
+// Told when a paper's job or shop cannot be read.
+inline const QString kJobNotRead = QStringLiteral("خطا در خواندن اطلاعات دستگاه");
+
 std::optional<Job> readJob(const QSqlDatabase& db, const QString& jobId);
 // The telephone on the papers: the modem's number as the settings hold it now. Throws DbError.
 QString shopPhone(const QSqlDatabase& db);

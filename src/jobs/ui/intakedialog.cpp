@@ -1,5 +1,6 @@
 #include "jobs/ui/intakedialog.h"
 
+#include "data/shopsettings.h"
 #include "app/appcontext.h"
 #include "app/input/enterorder.h"
 #include "app/input/fields.h"
@@ -105,6 +106,19 @@ void IntakeDialog::offerTicket()
         m_ctx.screens.open(QStringLiteral("IntakeTicket"), m_ctx, this);
 }
 
+void IntakeDialog::printLabel()
+{
+    if (m_ctx.state.EditMode != 1)
+        return;
+    bool wanted = false;
+    guarded(m_ctx.messages, sentences::kReadFailed,
+            [this, &wanted] { wanted = loadLabelSettings(m_ctx.db.handle()).afterIntake; });
+    if (!wanted)
+        return;
+    m_ctx.state.SelectedJobIds = QStringList{m_ctx.state.SelectedId};
+    m_ctx.screens.open(QStringLiteral("DeviceLabels"), m_ctx, this);
+}
+
 void IntakeDialog::save()
 {
     const IntakeInput input{
@@ -132,6 +146,7 @@ void IntakeDialog::save()
     state.SelectedPhone = input.phone.trimmed();
     setWindowTitle(sentences::kPleaseWait);
     notifyIntake(m_ctx);
+    printLabel();
     offerTicket();
     accept();
 }

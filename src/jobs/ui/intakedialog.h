@@ -26,6 +26,8 @@ private:
     void reset(const QString& caption, const QString& saveCaption);
     bool lookUpEarlierJob();
     bool lookUpCustomerByPhone();
+    // A new job's device label, when the settings want it printed at once.
+    void printLabel();
     // After a new job's SMS question: its ticket for the customer, if the user wants one.
     void offerTicket();
 

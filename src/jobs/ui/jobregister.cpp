@@ -16,12 +16,14 @@
 #include "jobs/job.h"
 #include "jobs/joblistmodel.h"
 #include "jobs/jobmessages.h"
+#include "jobs/jobscan.h"
 #include "jobs/jobsrepository.h"
 #include "jobs/ui/deliverydialog.h"
 #include "jobs/ui/intakedialog.h"
 #include "jobs/ui/repairdialog.h"
 #include "jobs/ui/returndialog.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -33,6 +35,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <numeric>
 
 static void loadJobIcons()
@@ -45,6 +48,13 @@ const QString kCaption = QStringLiteral("لیست تعمیرات");
 const QString kClose = QStringLiteral("بستن");
 // Reading the year's jobs between events never holds the window longer.
 constexpr int kReadingSliceMs = 5;
+
+// A key a scanner or a typist would send to a text field, not a command.
+bool isTyping(const QKeyEvent& event)
+{
+    return !event.text().isEmpty() && event.text().at(0).isPrint() &&
+           !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
 
 // A key and what it does, held together when the status line wraps.
 QString keyHint(const QString& key, QString caption)
@@ -93,7 +103,8 @@ JobRegister::JobRegister(AppContext& ctx, QWidget* parent)
     m_grid->setModel(m_model);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several rows at once (Ctrl or Shift) for their labels; the current row is still the selected job.
+    m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_grid->setShowGrid(true);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     letColumnsNarrow(*m_grid);
@@ -153,7 +164,7 @@ QToolButton* JobRegister::addButton(const char* name, const char* icon, const QS
 void JobRegister::buildButtons()
 {
     // Right to left: new, edit, repair, return, contact, delivery, payments, receipt, intake ticket,
-    // filter, delete.
+    // device labels, filter, delete.
     const QList<QToolButton*> buttons = {
         addButton("SpeedButton1", "newjob", QStringLiteral("دستگاه جدید"), &JobRegister::newJob),
         addButton("SpeedButton2", "edit", QStringLiteral("اصلاح اطلاعات"), &JobRegister::editJob),
@@ -164,6 +175,7 @@ void JobRegister::buildButtons()
         addButton("SpeedButton6", "payments", QStringLiteral("دریافت مبلغ"), &JobRegister::takePayments),
         addButton("SpeedButton10", "receipt", QStringLiteral("فاکتور"), &JobRegister::printReceipt),
         addButton("SpeedButton11", "ticket", QStringLiteral("رسید پذیرش"), &JobRegister::printIntakeTicket),
+        addButton("SpeedButton12", "label", QStringLiteral("برچسب دستگاه"), &JobRegister::printLabels),
         addButton("SpeedButton8", "filter", QStringLiteral("فیلتر"), &JobRegister::filterByAccount),
         addButton("SpeedButton9", "delete", QStringLiteral("حذف"), &JobRegister::deleteJob),
     };
@@ -194,6 +206,7 @@ void JobRegister::buildMenu()
         {"N8", "فیلتر براساس تعمیرکار", Qt::Key_F8, "SpeedButton8"},
         {"N9", "حذف اطلاعات", Qt::Key_F9, "SpeedButton9"},
         {"N11", "رسید پذیرش دستگاه", Qt::Key_F11, "SpeedButton11"},
+        {"N12", "چاپ برچسب دستگاه", Qt::Key_F12, "SpeedButton12"},
     };
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("PopupMenu1"));
@@ -397,13 +410,67 @@ bool JobRegister::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && watched == m_search) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            m_grid->setFocus();
+            if (!openScanned())
+                m_grid->setFocus();
             return true;
         }
+    }
+    if (event->type() == QEvent::KeyPress && watched == m_grid && isTyping(*static_cast<QKeyEvent*>(event))) {
+        typeIntoSearch(static_cast<QKeyEvent*>(event));
+        return true;
     }
     if (event->type() == QEvent::KeyRelease && watched == m_search)
         liveSearch();
     return QDialog::eventFilter(watched, event);
+}
+
+void JobRegister::keyPressEvent(QKeyEvent* event)
+{
+    // Typing that reached the window itself (the focus on a button) belongs to the search box too.
+    if (isTyping(*event)) {
+        typeIntoSearch(event);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// A scanner types wherever the focus is: what is typed outside the search box
+// goes on in it, so a label's text and its Enter arrive there at any typing speed.
+void JobRegister::typeIntoSearch(QKeyEvent* event)
+{
+    m_search->setFocus();
+    // A new search: what the box held from an earlier one is typed over.
+    m_search->selectAll();
+    QKeyEvent typed(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
+                    ushort(event->count()));
+    QCoreApplication::sendEvent(m_search, &typed);
+}
+
+bool JobRegister::openScanned()
+{
+    const std::optional<jobscan::Label> label = jobscan::read(m_search->text());
+    if (!label)
+        return false;
+    jobscan::Found found;
+    if (!readFor([&] { found = jobscan::find(m_ctx.db.handle(), m_ctx.state.FiscalYear, *label); }))
+        return true;
+    // The list goes back to every job, with the scanned one selected, ready for the next scan.
+    m_search->clear();
+    ViewTT();
+    switch (found.kind) {
+    case jobscan::Found::Kind::Job:
+        selectRow(std::max(int(m_index.ids().indexOf(found.jobId.toLongLong())), 0));
+        break;
+    case jobscan::Found::Kind::OtherYear:
+        m_ctx.messages.show(jobmsg::kScannedOtherYear.arg(label->year), Messages::Icon::Information);
+        break;
+    case jobscan::Found::Kind::Unknown:
+        m_ctx.messages.show(jobmsg::kScannedUnknown.arg(label->code, m_ctx.state.FiscalYear.trimmed()),
+                            Messages::Icon::Information);
+        break;
+    }
+    m_grid->setFocus();
+    return true;
 }
 
 void JobRegister::selectRow(int row)
@@ -609,6 +676,22 @@ void JobRegister::printIntakeTicket()
         return;
     handOver(job);
     m_ctx.screens.open(QStringLiteral("IntakeTicket"), m_ctx, this);
+}
+
+void JobRegister::printLabels()
+{
+    QModelIndexList rows = m_grid->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QStringList ids;
+    for (const QModelIndex& row : rows)
+        ids << Job::fromRecord(m_model->record(row.row())).id;
+    Job current;
+    if (ids.isEmpty() && selectedJob(&current))
+        ids << current.id;
+    if (ids.isEmpty())
+        return;
+    m_ctx.state.SelectedJobIds = ids;
+    m_ctx.screens.open(QStringLiteral("DeviceLabels"), m_ctx, this);
 }
 
 void JobRegister::filterByAccount()

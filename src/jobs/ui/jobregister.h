@@ -10,6 +10,7 @@ struct AppContext;
 struct Job;
 class JobListModel;
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -41,6 +42,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildButtons();
@@ -61,6 +63,10 @@ private:
     void showChangesFromElsewhere();
     void showList(const QVector<qint64>& ids);
     void selectRow(int row);
+    void typeIntoSearch(QKeyEvent* event);
+    // Enter in the search box: when it holds a scanned label, shows that job
+    // (or tells which year it belongs to, or that it is unknown) and answers true.
+    bool openScanned();
     void showFault();
     bool selectedJob(Job* job) const;
     void handOver(const Job& job);
@@ -79,6 +85,8 @@ private:
     void takePayments();
     void printReceipt();
     void printIntakeTicket();
+    // The labels of every selected row, or of the current one.
+    void printLabels();
     void filterByAccount();
     void deleteJob();
 

@@ -6,7 +6,9 @@
 #include "app/screens.h"
 #include "data/database.h"
 #include "data/sql.h"
+#include "jobs/receipt/devicelabel.h"
 #include "jobs/receipt/intaketicket.h"
+#include "data/shopsettings.h"
 #include "jobs/receipt/jobbarcode.h"
 #include "jobs/ui/formcall.h"
 #include "reports/ui/reportpreview.h"
@@ -37,7 +39,7 @@ std::optional<Selected> readSelected(AppContext& ctx)
         job->barcode = barcodeText(ctx.state.FiscalYear, job->code);
         return Selected{*job, readShop(ctx.db.handle(), ctx.state)};
     } catch (const DbError& error) {
-        reportFailure(ctx.messages, QStringLiteral("خطا در خواندن اطلاعات دستگاه"), error);
+        reportFailure(ctx.messages, kJobNotRead, error);
         return std::nullopt;
     }
 }
@@ -63,6 +65,28 @@ void showIntakeTicket(AppContext& ctx, QWidget* parent, report::Preview& preview
         preview.show(intakeTicket(selected->job, selected->shop), 100, parent);
 }
 
+void showDeviceLabels(AppContext& ctx, QWidget* parent, report::Preview& preview)
+{
+    QVector<Job> jobs;
+    LabelSettings settings;
+    try {
+        settings = loadLabelSettings(ctx.db.handle());
+        for (const QString& id : ctx.state.SelectedJobIds) {
+            if (std::optional<Job> job = readJob(ctx.db.handle(), id)) {
+                job->barcode = barcodeText(ctx.state.FiscalYear, job->code);
+                jobs << *job;
+            }
+        }
+    } catch (const DbError& error) {
+        reportFailure(ctx.messages, kJobNotRead, error);
+        return;
+    }
+    if (jobs.isEmpty())
+        return;
+    // A label is small: shown large enough to read its lines.
+    preview.show(deviceLabels(jobs, labelSizeOf(settings.size), settings.printer), 300, parent);
+}
+
 } // namespace receipt
 
 void registerReceiptScreens(ScreenRegistry& screens)
@@ -74,6 +98,10 @@ void registerReceiptScreens(ScreenRegistry& screens)
     screens.add(QStringLiteral("IntakeTicket"), [](AppContext& ctx, QWidget* parent) {
         report::PrintPreview preview(ctx.messages);
         receipt::showIntakeTicket(ctx, parent, preview);
+    });
+    screens.add(QStringLiteral("DeviceLabels"), [](AppContext& ctx, QWidget* parent) {
+        report::PrintPreview preview(ctx.messages);
+        receipt::showDeviceLabels(ctx, parent, preview);
     });
     screens.add(QStringLiteral("Formcall"), [](AppContext& ctx, QWidget* parent) {
         Formcall dialog(ctx, parent);
