@@ -5,6 +5,8 @@
 #include "app/input/fields.h"
 #include "app/messages.h"
 #include "app/today.h"
+#include "core/clock.h"
+#include "core/solardate.h"
 #include "data/database.h"
 #include "data/sql.h"
 #include "reports/cash/cashreport.h"
@@ -76,5 +78,7 @@ void FormSandogh::showReport()
         m_ctx.messages.show(QStringLiteral("خطا در خواندن اطلاعات گزارش"), Messages::Icon::Error);
         return;
     }
-    m_preview.show(cashreport::document(cashUp, m_ctx.state.ShopName), 94, this);
+    report::Document document = cashreport::document(cashUp, m_ctx.state.ShopName);
+    document.printedOn = solar::text(m_ctx.clock.today());
+    m_preview.show(document, 94, this);
 }

@@ -5,6 +5,8 @@
 #include "app/input/fields.h"
 #include "app/messages.h"
 #include "app/rights.h"
+#include "core/clock.h"
+#include "core/solardate.h"
 #include "data/database.h"
 #include "data/sql.h"
 #include "reports/chart/performancechart.h"
@@ -85,7 +87,9 @@ void FormNemodar::Bitbtn2Click()
         m_ctx.messages.show(QStringLiteral("خطا در تهیه نمودار"), Messages::Icon::Error);
         return;
     }
-    m_preview->show(chart.document(chart.bars(), period), 94, this);
+    report::Document document = chart.document(chart.bars(), period);
+    document.printedOn = solar::text(m_ctx.clock.today());
+    m_preview->show(document, 94, this);
     setWindowTitle(QString());
     // Back from the preview the period starts again at Farvardin; net or gross stays.
     FormActivate();

@@ -3,6 +3,7 @@
 #include "app/appcontext.h"
 #include "app/messages.h"
 #include "core/clock.h"
+#include "core/solardate.h"
 #include "data/database.h"
 #include "data/sql.h"
 #include "reports/debtors/debtorsreport.h"
@@ -31,5 +32,7 @@ void showDebtorsReport(AppContext& ctx, QWidget* strip, report::Preview& preview
         ctx.messages.show(QStringLiteral("خطا در تهیه گزارش بدهکاران"), Messages::Icon::Error);
         return;
     }
-    preview.show(debtors.document(rows), 94, strip);
+    report::Document document = debtors.document(rows);
+    document.printedOn = solar::text(ctx.clock.today());
+    preview.show(document, 94, strip);
 }

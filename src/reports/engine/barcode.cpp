@@ -30,7 +30,8 @@ std::optional<Bars> code128(const QString& text)
     symbol->symbology = BARCODE_CODE128;
     symbol->show_hrt = 0;
     symbol->input_mode = UNICODE_MODE;
-    if (ZBarcode_Encode_and_Buffer_Vector(symbol.get(), reinterpret_cast<const unsigned char*>(data.constData()),
+    if (ZBarcode_Encode_and_Buffer_Vector(symbol.get(),
+                                          reinterpret_cast<const unsigned char*>(data.constData()),
                                           int(data.size()), 0) >= ZINT_ERROR ||
         symbol->width <= 0 || !symbol->vector)
         return std::nullopt;

@@ -37,10 +37,13 @@ QVector<ExportFormat> exportFormats(const Document& document)
         formats << picture(QLatin1String(kind));
     if (document.table.headings.isEmpty())
         return formats;
-    formats << tableFile(QStringLiteral("exportText"), QStringLiteral("متن ساده"), QStringLiteral("txt"), writeText)
+    formats << tableFile(QStringLiteral("exportText"), QStringLiteral("متن ساده"), QStringLiteral("txt"),
+                         writeText)
             << tableFile(QStringLiteral("exportCSV"), QStringLiteral("CSV"), QStringLiteral("csv"), writeCsv)
-            << tableFile(QStringLiteral("exportExcel"), QStringLiteral("Excel"), QStringLiteral("xlsx"), writeXlsx)
-            << tableFile(QStringLiteral("exportWord"), QStringLiteral("Word"), QStringLiteral("docx"), writeDocx);
+            << tableFile(QStringLiteral("exportExcel"), QStringLiteral("Excel"), QStringLiteral("xlsx"),
+                         writeXlsx)
+            << tableFile(QStringLiteral("exportWord"), QStringLiteral("Word"), QStringLiteral("docx"),
+                         writeDocx);
     return formats;
 }
 

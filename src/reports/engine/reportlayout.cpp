@@ -78,9 +78,8 @@ QVector<Page> paginate(const Document& document)
 {
     const double room = bottomMm(document) - rowsTopMm(document);
     // A band taller than a whole page still goes on a page of its own rather than looping.
-    const int perPage = document.rowHeightMm > 0
-                            ? qMax(1, int((room + kSlackMm) / document.rowHeightMm))
-                            : qMax(1, document.rowCount);
+    const int perPage = document.rowHeightMm > 0 ? qMax(1, int((room + kSlackMm) / document.rowHeightMm))
+                                                 : qMax(1, document.rowCount);
     QVector<Page> pages;
     pages.reserve(document.rowCount / perPage + 2);
     for (int first = 0; first < document.rowCount; first += perPage)
