@@ -180,9 +180,11 @@ struct Timing
 };
 
 // From a prepared document: the preview until its first page is painted, then the PDF.
-void finish(const Timing& timing, const report::Document& document, const QElapsedTimer& sinceStart,
-            const QString& pdf)
+// The floor is timed between the two and counts in neither.
+void finish(const Timing& timing, const report::Document& document, const QString& pdf)
 {
+    QElapsedTimer sinceReady;
+    sinceReady.start();
     QtMessages messages;
     report::PrintPreview preview(messages);
     FirstPaint paint;
@@ -191,7 +193,7 @@ void finish(const Timing& timing, const report::Document& document, const QElaps
     window->show();
     while (!paint.painted)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    const double firstPageMs = sinceStart.nsecsElapsed() / 1e6;
+    const double firstPageMs = timing.readMs + sinceReady.nsecsElapsed() / 1e6;
     qApp->removeEventFilter(&paint);
     const long previewPeak = peakMegabytes();
     window->close();
@@ -230,7 +232,7 @@ void benchWork(const QSqlDatabase& db, const QString& pdf)
     // The floor of every column, as the report once read them.
     const QString everyColumn = QStringLiteral("select *") + bare.mid(bare.indexOf(QStringLiteral(" from ")));
     std::printf("work     floor of every column (select *) %7.1f ms\n", floorMs(db, everyColumn, values));
-    finish(timing, document, clock, pdf);
+    finish(timing, document, pdf);
 }
 
 void benchDebtors(SharedState& state, const QSqlDatabase& db, const QString& pdf)
@@ -247,7 +249,7 @@ void benchDebtors(SharedState& state, const QSqlDatabase& db, const QString& pdf
                                             " where dd >= ?1 and dtv <= ?2 and status = ?3"
                                             " order by tamirkar_name, customer"),
                              {14030101, 14030818, QStringLiteral("بدهکار")});
-    finish(timing, document, clock, pdf);
+    finish(timing, document, pdf);
 }
 
 void benchChart(SharedState& state, const QSqlDatabase& db, const QString& pdf)
@@ -266,7 +268,7 @@ void benchChart(SharedState& state, const QSqlDatabase& db, const QString& pdf)
                                         " from TableTamirat where dt >= ?1 and dt <= ?2"),
                          {14030000 + month * 100 + 1, 14030000 + month * 100 + 31});
     timing.floorMs = floor;
-    finish(timing, document, clock, pdf);
+    finish(timing, document, pdf);
 }
 
 void benchCash(const QSqlDatabase& db, const QString& pdf)
@@ -284,7 +286,7 @@ void benchCash(const QSqlDatabase& db, const QString& pdf)
                                             " group by dd, username, kind, typeprice"
                                             " order by dd, username, kind, typeprice nulls first"),
                              {14030101, 14031230, int(journal::Kind::Opening)});
-    finish(timing, document, clock, pdf);
+    finish(timing, document, pdf);
 }
 
 } // namespace
