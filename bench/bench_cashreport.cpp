@@ -81,13 +81,13 @@ void timeCashUp(const QSqlDatabase& db, const QString& from, const QString& to, 
                  QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    report::paintPage(painter, document, pages.first(), 1, dotsPerMm);
+    report::paintPage(painter, document, pages.first(), 1, int(pages.size()), dotsPerMm);
     painter.end();
     const qint64 totalMs = clock.elapsed();
     std::printf(
         "%-28s rows %6lld  pages %4lld  read %5lld ms  layout %5lld ms  first page shown after %5lld ms%s\n",
-        what, qlonglong(document.rowCount), qlonglong(pages.size()), qlonglong(readMs),
-        qlonglong(layoutMs), qlonglong(totalMs), totalMs <= 1000 ? "" : "  ** over one second **");
+        what, qlonglong(document.rowCount), qlonglong(pages.size()), qlonglong(readMs), qlonglong(layoutMs),
+        qlonglong(totalMs), totalMs <= 1000 ? "" : "  ** over one second **");
 }
 
 } // namespace

@@ -28,7 +28,6 @@
 #include <QGraphicsView>
 #include <QRandomGenerator>
 #include <QSqlDriver>
-#include <QSqlQueryModel>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <cstdio>
@@ -37,8 +36,8 @@
 
 namespace {
 
-const char* const kNames[] = {"علی",  "رضا",  "مریم", "زهرا", "حسین", "محمد", "سارا",
-                              "نرگس", "امیر", "کاوه", "لیلا", "بهرام"};
+const char* const kNames[] = {"علی",  "رضا",  "مریم", "زهرا", "حسین", "محمد",
+                              "سارا", "نرگس", "امیر", "کاوه", "لیلا", "بهرام"};
 const char* const kDevices[] = {"گوشی سامسونگ", "لپ تاپ", "تلویزیون ال جی", "مانیتور", "آیفون", "تبلت"};
 const char* const kStatuses[] = {"بدهکار", "تسویه شده", "تسویه شده", "نامشخص", "غیرقابل تعمیر"};
 
@@ -82,12 +81,12 @@ void generateYear(const QSqlDatabase& db, ManualClock& clock, int jobs)
         const QString repairDate = repaired ? dateOfDay(qMin(359, received + 2)) : QString();
         const QString deliveryDate = repaired || returned ? dateOfDay(qMin(230, received + 4)) : QString();
         // A walk-in job's account name is empty, not absent: the work report lists it.
-        const QString account = random.bounded(5) == 0 ? QStringLiteral("همکار %1").arg(random.bounded(200))
-                                                       : QStringLiteral("");
+        const QString account =
+            random.bounded(5) == 0 ? QStringLiteral("همکار %1").arg(random.bounded(200)) : QStringLiteral("");
         insert.addBindValue(code);
         insert.addBindValue(pick(kDevices, int(std::size(kDevices)), random));
-        insert.addBindValue(pick(kNames, int(std::size(kNames)), random) + QStringLiteral(" %1").arg(
-                                                                               random.bounded(jobs / 3 + 1)));
+        insert.addBindValue(pick(kNames, int(std::size(kNames)), random) +
+                            QStringLiteral(" %1").arg(random.bounded(jobs / 3 + 1)));
         insert.addBindValue(account);
         insert.addBindValue(dateOfDay(received));
         insert.addBindValue(keyOf(dateOfDay(received)));
@@ -181,9 +180,11 @@ struct Timing
 };
 
 // From a prepared document: the preview until its first page is painted, then the PDF.
-void finish(const Timing& timing, const report::Document& document, const QElapsedTimer& sinceStart,
-            const QString& pdf)
+// The floor is timed between the two and counts in neither.
+void finish(const Timing& timing, const report::Document& document, const QString& pdf)
 {
+    QElapsedTimer sinceReady;
+    sinceReady.start();
     QtMessages messages;
     report::PrintPreview preview(messages);
     FirstPaint paint;
@@ -192,7 +193,7 @@ void finish(const Timing& timing, const report::Document& document, const QElaps
     window->show();
     while (!paint.painted)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    const double firstPageMs = sinceStart.nsecsElapsed() / 1e6;
+    const double firstPageMs = timing.readMs + sinceReady.nsecsElapsed() / 1e6;
     qApp->removeEventFilter(&paint);
     const long previewPeak = peakMegabytes();
     window->close();
@@ -216,23 +217,22 @@ void benchWork(const QSqlDatabase& db, const QString& pdf)
     criteria.status = workreport::kAllStatuses;
     QElapsedTimer clock;
     clock.start();
-    // As the results window does: the grid holds every row, the report prints the grid's rows.
-    QSqlQueryModel model;
-    QSqlQuery query = workreport::select(db, criteria);
-    const QString sql = query.lastQuery();
-    model.setQuery(std::move(query));
-    while (model.canFetchMore())
-        model.fetchMore();
+    // As the results window does: the rows read once, shown by the grid and printed from there.
+    const std::optional<workreport::Rows> rows = workreport::read(db, criteria);
     const report::Document document =
-        workreport::document(model, {QStringLiteral("1403/01/01"), QStringLiteral("1403/12/30"), QString()});
-    Timing timing{"work", model.rowCount(), clock.nsecsElapsed() / 1e6, 0};
-    QString bare = sql;
+        workreport::document(*rows, {QStringLiteral("1403/01/01"), QStringLiteral("1403/12/30"), QString()});
+    Timing timing{"work", rows->size(), clock.nsecsElapsed() / 1e6, 0};
+    QString bare = workreport::statement(criteria).sql;
     bare.replace(QStringLiteral(":from"), QStringLiteral("?1"))
         .replace(QStringLiteral(":to"), QStringLiteral("?2"))
         .replace(QStringLiteral(":customer"), QStringLiteral("?3"))
         .replace(QStringLiteral(":account"), QStringLiteral("?4"));
-    timing.floorMs = floorMs(db, bare, {14030101, 14031230, QStringLiteral("%"), QStringLiteral("%")});
-    finish(timing, document, clock, pdf);
+    const QVariantList values{14030101, 14031230, QStringLiteral("%"), QStringLiteral("%")};
+    timing.floorMs = floorMs(db, bare, values);
+    // The floor of every column, as the report once read them.
+    const QString everyColumn = QStringLiteral("select *") + bare.mid(bare.indexOf(QStringLiteral(" from ")));
+    std::printf("work     floor of every column (select *) %7.1f ms\n", floorMs(db, everyColumn, values));
+    finish(timing, document, pdf);
 }
 
 void benchDebtors(SharedState& state, const QSqlDatabase& db, const QString& pdf)
@@ -249,7 +249,7 @@ void benchDebtors(SharedState& state, const QSqlDatabase& db, const QString& pdf
                                             " where dd >= ?1 and dtv <= ?2 and status = ?3"
                                             " order by tamirkar_name, customer"),
                              {14030101, 14030818, QStringLiteral("بدهکار")});
-    finish(timing, document, clock, pdf);
+    finish(timing, document, pdf);
 }
 
 void benchChart(SharedState& state, const QSqlDatabase& db, const QString& pdf)
@@ -268,7 +268,7 @@ void benchChart(SharedState& state, const QSqlDatabase& db, const QString& pdf)
                                         " from TableTamirat where dt >= ?1 and dt <= ?2"),
                          {14030000 + month * 100 + 1, 14030000 + month * 100 + 31});
     timing.floorMs = floor;
-    finish(timing, document, clock, pdf);
+    finish(timing, document, pdf);
 }
 
 void benchCash(const QSqlDatabase& db, const QString& pdf)
@@ -286,7 +286,7 @@ void benchCash(const QSqlDatabase& db, const QString& pdf)
                                             " group by dd, username, kind, typeprice"
                                             " order by dd, username, kind, typeprice nulls first"),
                              {14030101, 14031230, int(journal::Kind::Opening)});
-    finish(timing, document, clock, pdf);
+    finish(timing, document, pdf);
 }
 
 } // namespace

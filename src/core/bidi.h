@@ -12,6 +12,9 @@ namespace bidi {
 QString leftToRight(const QString& text);
 // A value that takes the direction of its own first letter, whatever surrounds it.
 QString isolated(const QString& value);
+// Two names side by side, "first - second", each isolated so that a Latin name
+// carries neither the dash nor the other name along; one alone when the other is empty.
+QString pair(const QString& first, const QString& second);
 // A caption such as "تاریخ تحویل:" followed at once by its value, isolated when
 // it could drift: when it holds Latin letters or begins or ends with a sign.
 // Dates, amounts and phone numbers already stay whole beside Persian letters.

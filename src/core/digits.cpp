@@ -10,6 +10,16 @@ QChar latinDigit(QChar c)
     return c;
 }
 
+QString persianDigits(const QString& text)
+{
+    QString result = text;
+    for (QChar& c : result) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            c = QChar(0x06F0 + (c.unicode() - u'0'));
+    }
+    return result;
+}
+
 QString latinDigits(const QString& text)
 {
     QString result = text;

@@ -1,4 +1,5 @@
 #include "data/sql.h"
+#include "data/sqlonce.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -10,6 +11,17 @@ namespace {
 {
     throw DbError(query.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']'),
                   query.lastError().nativeErrorCode());
+}
+
+QSqlQuery runPrepared(QSqlQuery query, const QString& sql, const QVariantMap& params)
+{
+    if (!query.prepare(sql))
+        fail(query, sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        query.bindValue(QLatin1Char(':') + it.key(), it.value());
+    if (!query.exec())
+        fail(query, sql);
+    return query;
 }
 
 } // namespace
@@ -30,13 +42,14 @@ QSqlQuery runSql(const QSqlDatabase& db, const QString& sql, const QVariantMap& 
             fail(query, sql);
         return query;
     }
-    if (!query.prepare(sql))
-        fail(query, sql);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        query.bindValue(QLatin1Char(':') + it.key(), it.value());
-    if (!query.exec())
-        fail(query, sql);
-    return query;
+    return runPrepared(std::move(query), sql, params);
+}
+
+QSqlQuery runSqlOnce(const QSqlDatabase& db, const QString& sql, const QVariantMap& params)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    return runPrepared(std::move(query), sql, params);
 }
 
 qint64 insertReturningId(const QSqlDatabase& db, const QString& insert, const QVariantMap& params)

@@ -75,11 +75,12 @@ public:
         QStringList labels;
         qint64 low = 0;
         qint64 high = 0;
-        for (const auto& bar : bars) {
-            *places << double(bar.value);
-            labels << bar.label;
-            low = qMin(low, bar.value);
-            high = qMax(high, bar.value);
+        // Right to left, as the year is read: the first bar in the rightmost slot.
+        for (auto bar = bars.crbegin(); bar != bars.crend(); ++bar) {
+            *places << double(bar->value);
+            labels << bar->label;
+            low = qMin(low, bar->value);
+            high = qMax(high, bar->value);
         }
         m_series->append(places);
         m_series->setLabelsVisible(false);
@@ -113,9 +114,10 @@ public:
     {
         QVector<QRectF> rects;
         for (int i = 0; i < bars.size(); ++i) {
+            const double slot = slotOf(i, bars);
             const QPointF top =
-                m_chart->mapToPosition(QPointF(i - kBarWidth / 2, double(bars.at(i).value)), m_series);
-            const QPointF base = m_chart->mapToPosition(QPointF(i + kBarWidth / 2, 0), m_series);
+                m_chart->mapToPosition(QPointF(slot - kBarWidth / 2, double(bars.at(i).value)), m_series);
+            const QPointF base = m_chart->mapToPosition(QPointF(slot + kBarWidth / 2, 0), m_series);
             rects << QRectF(toBox(top), toBox(base)).normalized();
         }
         return rects;
@@ -128,8 +130,8 @@ public:
         const double scale = m_box.height() / m_logical.height();
         const double lineTop = m_chart->plotArea().bottom() + kFontPixels * 0.3;
         for (int i = 0; i < bars.size(); ++i) {
-            const QPointF left = m_chart->mapToPosition(QPointF(i - 0.5, 0), m_series);
-            const QPointF right = m_chart->mapToPosition(QPointF(i + 0.5, 0), m_series);
+            const QPointF left = m_chart->mapToPosition(QPointF(slotOf(i, bars) - 0.5, 0), m_series);
+            const QPointF right = m_chart->mapToPosition(QPointF(slotOf(i, bars) + 0.5, 0), m_series);
             const QRectF slot(toBox(QPointF(left.x(), lineTop)),
                               toBox(QPointF(right.x(), lineTop + kLabelRoom)));
             QFont face = report::font(kFontPixels * scale, true);
@@ -148,6 +150,9 @@ private:
     static constexpr double kHeight = 578;
     static constexpr double kFontPixels = 12 * 96.0 / 72.0;
     static constexpr double kLabelRoom = kFontPixels * 1.6;
+
+    // The slot of bar `i` counted from the left.
+    static double slotOf(int i, const QVector<BarChartPicture::Bar>& bars) { return bars.size() - 1 - i; }
 
     QPointF toBox(QPointF logical) const
     {

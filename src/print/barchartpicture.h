@@ -8,7 +8,7 @@
 class QPainter;
 
 // A flat bar chart drawn into a box of a printed page: one bar per entry in
-// order, each in its own colour fading to dark blue with rounded ends, labels
+// order from right to left, each in its own colour fading to dark blue with rounded ends, labels
 // under the bars, the value scale on both sides, white ground, no frame.
 class BarChartPicture
 {

@@ -83,12 +83,10 @@ bool writePackage(const QString& path, const QList<Part>& parts)
     return true;
 }
 
-QList<QStringList> allRows(const Table& table)
+// The headings, then the rows: `line` 0 is the headings, 1 the first row.
+QStringList tableLine(const Table& table, int line)
 {
-    QList<QStringList> rows{table.headings};
-    for (const QStringList& row : table.rows)
-        rows << row;
-    return rows;
+    return line == 0 ? table.headings : table.row(line - 1);
 }
 
 QByteArray worksheet(const Table& table)
@@ -103,9 +101,9 @@ QByteArray worksheet(const Table& table)
         w.writeEndElement();
         w.writeStartElement(QStringLiteral("sheetData"));
         // Every cell is kept as the text printed on the paper (money grouped in threes, dates with "/").
-        for (const QStringList& row : allRows(table)) {
+        for (int line = 0; line <= table.rowCount; ++line) {
             w.writeStartElement(QStringLiteral("row"));
-            for (const QString& cell : row) {
+            for (const QString& cell : tableLine(table, line)) {
                 w.writeStartElement(QStringLiteral("c"));
                 w.writeAttribute(QStringLiteral("t"), QStringLiteral("inlineStr"));
                 w.writeStartElement(QStringLiteral("is"));
@@ -207,10 +205,9 @@ QByteArray wordDocument(const Document& document)
             paragraph(w, line, true);
         w.writeStartElement(QStringLiteral("w:tbl"));
         tableProperties(w);
-        const QList<QStringList> rows = allRows(document.table);
-        for (int r = 0; r < rows.size(); ++r) {
+        for (int r = 0; r <= document.table.rowCount; ++r) {
             w.writeStartElement(QStringLiteral("w:tr"));
-            for (const QString& cell : rows.at(r)) {
+            for (const QString& cell : tableLine(document.table, r)) {
                 w.writeStartElement(QStringLiteral("w:tc"));
                 paragraph(w, cell, r == 0);
                 w.writeEndElement();

@@ -128,7 +128,7 @@ void PagedPreview::showPage()
 {
     const int number = currentPage();
     const double dotsPerInch = logicalDpiX() * m_zoom * devicePixelRatio();
-    QImage page = pageImage(m_document, m_pages.at(number - 1), number, dotsPerInch);
+    QImage page = pageImage(m_document, m_pages.at(number - 1), number, pageCount(), dotsPerInch);
     page.setDevicePixelRatio(devicePixelRatio());
     m_view->show(page);
 }
@@ -183,6 +183,9 @@ PageProgress progressWindow(QWidget* parent, const QString& label)
     window->setWindowModality(Qt::WindowModal);
     window->setMinimumDuration(1000);
     window->setAutoReset(false);
+    // Its clock starts here. Work of an unknown total (given as 0) shows a busy bar,
+    // which without this would come up at the second report, however soon.
+    window->setValue(0);
     return [window](int done, int total) {
         window->setMaximum(total);
         // Also lets the window paint and take the click on its cancel button.

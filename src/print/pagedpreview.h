@@ -58,8 +58,9 @@ private:
     PageView* m_view;
 };
 
-// Shown by work that goes page by page: a progress window with a cancel
-// button that appears only when the work lasts longer than a second.
+// Shown by work that goes page by page, or row by row with a total of 0 when
+// the total is not known: a progress window with a cancel button that
+// appears only when the work lasts longer than a second.
 PageProgress progressWindow(QWidget* parent, const QString& label);
 
 } // namespace report

@@ -17,8 +17,14 @@ class QPainter;
 // from the band's top-left corner, which sits on the page's left margin.
 namespace report {
 
-// Replaced by the page number wherever it appears in a header text.
+// Replaced wherever they appear in a text by the page number, the number of
+// pages and the day the document is printed, in Persian digits.
 inline const QString kPageNumber = QStringLiteral("[#page]");
+inline const QString kPageCount = QStringLiteral("[#pages]");
+inline const QString kPrintDate = QStringLiteral("[#date]");
+// The lines a report's header shows at its left.
+inline const QString kPrintDateLine = QStringLiteral("تاریخ چاپ: ") + kPrintDate;
+inline const QString kPageLine = QStringLiteral("صفحه ") + kPageNumber + QStringLiteral(" از ") + kPageCount;
 
 struct PageSetup
 {
@@ -67,7 +73,9 @@ struct Table
     // The report's title and period line, for documents that show them above the table.
     QStringList titleLines;
     QStringList headings;
-    QVector<QStringList> rows;
+    // The cells of each row, made when an export asks for them, as the data bands are.
+    int rowCount = 0;
+    std::function<QStringList(int index)> row;
 };
 
 struct Document
@@ -81,6 +89,8 @@ struct Document
     std::function<Band(int index)> row;
     Band summary;
     Table table;
+    // A solar date text, set by the screen that shows or prints the document.
+    QString printedOn;
 
     // A document with one fixed data band, e.g. a chart below the header.
     void setOnlyRow(const Band& band);

@@ -1,16 +1,18 @@
 #include "print/reportrenderer.h"
 
+#include "core/digits.h"
 #include "print/reportfont.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QFontMetricsF>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTextLayout>
 #include <QTextOption>
+#include <memory>
+#include <unordered_map>
 
 namespace report {
 namespace {
@@ -23,53 +25,143 @@ QRectF toDevice(const QRectF& mm, double leftMm, double topMm, double dotsPerMm)
                   mm.height() * dotsPerMm);
 }
 
-// Laid out once here, as a whole right-to-left line, so that every device
-// shows the same shapes, order and spaces. Text stays text in a PDF, so that
-// it can be searched and copied.
-void paintText(QPainter& painter, const Element& element, const QRectF& box, double dotsPerMm, int pageNumber)
+struct TextKey
 {
-    QString content = element.text;
-    content.replace(kPageNumber, QString::number(pageNumber));
-    content.replace(QStringLiteral("\r\n"), QChar(QChar::LineSeparator));
-    content.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
-    const double pixels = element.points * kMmPerPoint * dotsPerMm;
-    QFont face = font(pixels, element.bold);
-    // A one-line text wider than its box is set smaller rather than cut off.
-    const double advance = QFontMetricsF(face).horizontalAdvance(content);
-    if (!element.wrap && advance > box.width() && advance > 0)
-        face = font(pixels * box.width() / advance * 0.98, element.bold);
-    QTextOption option(element.align | Qt::AlignAbsolute);
-    option.setTextDirection(Qt::RightToLeft);
-    option.setWrapMode(element.wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
-    QTextLayout layout(content, face);
-    layout.setTextOption(option);
-    layout.setCacheEnabled(true);
-    layout.beginLayout();
+    QString text;
+    double pixels;
+    // The box.
+    double width;
+    double height;
+    int align;
+    bool bold;
+    bool wrap;
+    bool operator==(const TextKey& other) const
+    {
+        return text == other.text && pixels == other.pixels && width == other.width &&
+               height == other.height && align == other.align && bold == other.bold && wrap == other.wrap;
+    }
+};
+
+size_t qHash(const TextKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.pixels, key.width, key.height, key.align, key.bold, key.wrap);
+}
+
+// A text laid out for its box, its lines placed from the box's top-left corner.
+struct Shape
+{
+    QTextLayout layout;
     double height = 0;
+    // Whether some of it would stand outside the box, which then cuts it off.
+    bool overflows = false;
+};
+
+// Lines of `layout` as wide as `width`, one under the other; the widest line's natural width.
+double layOutLines(QTextLayout& layout, double width, double* height)
+{
+    double widest = 0;
+    *height = 0;
+    layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(box.width());
-        line.setPosition(QPointF(0, height));
-        height += line.height();
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, *height));
+        *height += line.height();
+        widest = qMax(widest, line.naturalTextWidth());
     }
     layout.endLayout();
+    return widest;
+}
+
+// Laid out as a whole right-to-left line, so that every device shows the
+// same shapes, order and spaces.
+std::unique_ptr<Shape> shapeOf(const TextKey& key)
+{
+    auto shape = std::make_unique<Shape>();
+    QTextOption option(Qt::Alignment(key.align) | Qt::AlignAbsolute);
+    option.setTextDirection(Qt::RightToLeft);
+    option.setWrapMode(key.wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    QTextLayout& layout = shape->layout;
+    layout.setText(key.text);
+    layout.setFont(font(key.pixels, key.bold));
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    double widest = layOutLines(layout, key.width, &shape->height);
+    // A one-line text wider than its box is set smaller rather than cut off.
+    if (!key.wrap && widest > key.width) {
+        layout.setFont(font(key.pixels * key.width / widest * 0.98, key.bold));
+        widest = layOutLines(layout, key.width, &shape->height);
+    }
+    shape->overflows = widest > key.width || shape->height > key.height;
+    return shape;
+}
+
+struct TextKeyHash
+{
+    size_t operator()(const TextKey& key) const { return qHash(key); }
+};
+
+// The texts of one page, each distinct text laid out once: a page repeats its
+// dates and amounts row after row.
+class PageTexts
+{
+public:
+    const Shape& shape(const TextKey& key)
+    {
+        std::unique_ptr<Shape>& shape = m_shapes[key];
+        if (!shape)
+            shape = shapeOf(key);
+        return *shape;
+    }
+
+private:
+    std::unordered_map<TextKey, std::unique_ptr<Shape>, TextKeyHash> m_shapes;
+};
+
+// What the marks of a text stand for on one page.
+struct PageMarks
+{
+    QString number;
+    QString count;
+    QString date;
+};
+
+// Text stays text in a PDF, so that it can be searched and copied.
+void paintText(QPainter& painter, PageTexts& texts, const Element& element, const QRectF& box,
+               double dotsPerMm, const PageMarks& marks)
+{
+    QString content = element.text;
+    content.replace(kPageNumber, marks.number);
+    content.replace(kPageCount, marks.count);
+    content.replace(kPrintDate, marks.date);
+    content.replace(QStringLiteral("\r\n"), QChar(QChar::LineSeparator));
+    content.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
+    if (content.isEmpty())
+        return;
+    const double pixels = element.points * kMmPerPoint * dotsPerMm;
+    const Shape& shape = texts.shape(
+        {content, pixels, box.width(), box.height(), int(element.align), element.bold, element.wrap});
     double top = box.top();
     if (element.align & Qt::AlignVCenter)
-        top += (box.height() - height) / 2;
+        top += (box.height() - shape.height) / 2;
     else if (element.align & Qt::AlignBottom)
-        top += box.height() - height;
+        top += box.height() - shape.height;
+    if (!shape.overflows) {
+        shape.layout.draw(&painter, QPointF(box.left(), top));
+        return;
+    }
     painter.save();
     painter.setClipRect(box);
-    layout.draw(&painter, QPointF(box.left(), top));
+    shape.layout.draw(&painter, QPointF(box.left(), top));
     painter.restore();
 }
 
-void paintElement(QPainter& painter, const Element& element, double leftMm, double topMm, double dotsPerMm,
-                  int pageNumber)
+void paintElement(QPainter& painter, PageTexts& texts, const Element& element, double leftMm, double topMm,
+                  double dotsPerMm, const PageMarks& marks)
 {
     const QRectF box = toDevice(element.mm, leftMm, topMm, dotsPerMm);
     switch (element.kind) {
     case Element::Kind::Text:
-        paintText(painter, element, box, dotsPerMm, pageNumber);
+        paintText(painter, texts, element, box, dotsPerMm, marks);
         break;
     case Element::Kind::Line:
         painter.drawLine(box.topLeft(), box.bottomRight());
@@ -106,7 +198,7 @@ bool paintAll(QPagedPaintDevice& device, const Document& document, const PagePro
         }
         if (i > 0)
             device.newPage();
-        paintPage(painter, document, pages.at(i), i + 1, dotsPerMm);
+        paintPage(painter, document, pages.at(i), i + 1, int(pages.size()), dotsPerMm);
     }
     return painter.end();
 }
@@ -118,15 +210,18 @@ QPageLayout pageLayout(const PageSetup& setup)
 
 } // namespace
 
-void paintPage(QPainter& painter, const Document& document, const Page& page, int pageNumber,
+void paintPage(QPainter& painter, const Document& document, const Page& page, int pageNumber, int pageCount,
                double dotsPerMm)
 {
+    const PageMarks marks{persianDigits(QString::number(pageNumber)),
+                          persianDigits(QString::number(pageCount)), persianDigits(document.printedOn)};
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Qt::black, qMax(1.0, 0.2 * dotsPerMm)));
     const double left = document.page.marginsMm.left();
+    PageTexts texts;
     for (const Placement& placement : placements(document, page)) {
         for (const Element& element : placement.band.elements)
-            paintElement(painter, element, left, placement.topMm, dotsPerMm, pageNumber);
+            paintElement(painter, texts, element, left, placement.topMm, dotsPerMm, marks);
     }
 }
 
@@ -153,7 +248,8 @@ bool writePdf(const Document& document, const QString& path, const PageProgress&
     return written;
 }
 
-QImage pageImage(const Document& document, const Page& page, int pageNumber, double dotsPerInch)
+QImage pageImage(const Document& document, const Page& page, int pageNumber, int pageCount,
+                 double dotsPerInch)
 {
     const double dotsPerMm = dotsPerInch / 25.4;
     const QSizeF sizeMm = document.page.sizeMm();
@@ -163,7 +259,7 @@ QImage pageImage(const Document& document, const Page& page, int pageNumber, dou
     image.setDotsPerMeterY(qRound(dotsPerMm * 1000));
     image.fill(Qt::white);
     QPainter painter(&image);
-    paintPage(painter, document, page, pageNumber, dotsPerMm);
+    paintPage(painter, document, page, pageNumber, pageCount, dotsPerMm);
     painter.end();
     return image;
 }
@@ -173,7 +269,7 @@ QList<QImage> pageImages(const Document& document, double dotsPerInch)
     QList<QImage> images;
     const QVector<Page> pages = paginate(document);
     for (int i = 0; i < pages.size(); ++i)
-        images << pageImage(document, pages.at(i), i + 1, dotsPerInch);
+        images << pageImage(document, pages.at(i), i + 1, int(pages.size()), dotsPerInch);
     return images;
 }
 
@@ -195,7 +291,7 @@ bool writeImagePages(const Document& document, const QString& path, const QByteA
             writer.setQuality(90);
         if (format == "TIFF")
             writer.setCompression(1);
-        if (!writer.write(pageImage(document, pages.at(i), i + 1, dotsPerInch)))
+        if (!writer.write(pageImage(document, pages.at(i), i + 1, int(pages.size()), dotsPerInch)))
             return false;
     }
     return true;

@@ -18,10 +18,12 @@ using PageProgress = std::function<bool(int done, int total)>;
 
 // Paints a document on any paged device: the print preview, a real printer,
 // a PDF file or page pictures all show the same pages.
-void paintPage(QPainter& painter, const Document& document, const Page& page, int pageNumber,
+// `pageNumber` counts from 1 up to `pageCount`.
+void paintPage(QPainter& painter, const Document& document, const Page& page, int pageNumber, int pageCount,
                double dotsPerMm);
 // One page on white paper at `dotsPerInch`.
-QImage pageImage(const Document& document, const Page& page, int pageNumber, double dotsPerInch);
+QImage pageImage(const Document& document, const Page& page, int pageNumber, int pageCount,
+                 double dotsPerInch);
 
 // Sets the device's page to the document's paper (margins are drawn by the
 // document itself) and paints every page, one after the other: each page is

@@ -9,8 +9,8 @@ namespace {
 QString joinLines(const Table& table, const std::function<QString(const QStringList&)>& line)
 {
     QString text = line(table.headings) + QStringLiteral("\r\n");
-    for (const QStringList& row : table.rows)
-        text += line(row) + QStringLiteral("\r\n");
+    for (int row = 0; row < table.rowCount; ++row)
+        text += line(table.row(row)) + QStringLiteral("\r\n");
     return text;
 }
 

@@ -10,6 +10,9 @@ constexpr double kRowMm = 9;
 constexpr double kSummaryMm = 15;
 constexpr double kHeadingTopMm = 20;
 const QColor kHeadingGrey(207, 207, 207);
+// Between a cell's text and the lines on its sides: a long name set smaller
+// to fit its column still stays clear of them.
+constexpr double kCellMarginMm = 1;
 
 // Left edges of the columns on paper; the first column is the rightmost.
 QVector<double> columnLefts(const TabularLayout& layout)
@@ -26,6 +29,12 @@ QVector<double> columnLefts(const TabularLayout& layout)
     return lefts;
 }
 
+// The room for the text of column `i` between `top` and `top + height`.
+QRectF cellBox(const TabularLayout& layout, const QVector<double>& lefts, int i, double top, double height)
+{
+    return {lefts.at(i) + kCellMarginMm, top, layout.columns.at(i).widthMm - 2 * kCellMarginMm, height};
+}
+
 void columnLines(Band& band, const QVector<double>& lefts, double frameRight, double top, double bottom)
 {
     band.line({frameRight, top}, {frameRight, bottom});
@@ -38,16 +47,16 @@ Band headerBand(const TabularLayout& layout, const QVector<double>& lefts, doubl
     Band band;
     band.heightMm = kHeaderMm;
     band.text({0, 0, width, 9}, layout.title, 15, Qt::AlignHCenter | Qt::AlignVCenter);
-    band.text({layout.frameLeftMm, 10, 40, 8}, QStringLiteral("صفحه: ") + kPageNumber, 12,
-              Qt::AlignLeft | Qt::AlignVCenter);
+    band.text({layout.frameLeftMm, 0, 60, 9}, kPrintDateLine, 12, Qt::AlignLeft | Qt::AlignVCenter);
+    band.text({layout.frameLeftMm, 10, 50, 8}, kPageLine, 12, Qt::AlignLeft | Qt::AlignVCenter);
     if (!layout.periodLine.isEmpty())
-        band.text({layout.frameLeftMm + 42, 10, frameRight - layout.frameLeftMm - 42, 8}, layout.periodLine,
+        band.text({layout.frameLeftMm + 52, 10, frameRight - layout.frameLeftMm - 52, 8}, layout.periodLine,
                   12);
     const double frameLeft = layout.frameLeftMm;
     band.rect({frameLeft, kHeadingTopMm, frameRight - frameLeft, kHeaderMm - kHeadingTopMm}, kHeadingGrey,
               true);
     for (int i = 0; i < layout.columns.size(); ++i)
-        band.text({lefts.at(i), kHeadingTopMm, layout.columns.at(i).widthMm, kHeaderMm - kHeadingTopMm},
+        band.text(cellBox(layout, lefts, i, kHeadingTopMm, kHeaderMm - kHeadingTopMm),
                   layout.columns.at(i).heading, 12, Qt::AlignCenter);
     columnLines(band, lefts, frameRight, kHeadingTopMm, kHeaderMm);
     return band;
@@ -60,8 +69,8 @@ Band rowBand(const TabularLayout& layout, const QVector<double>& lefts, double f
     Band band;
     band.heightMm = kRowMm;
     for (int i = 0; i < layout.columns.size(); ++i) {
-        band.text({lefts.at(i), 0, layout.columns.at(i).widthMm, kRowMm}, cells.value(i),
-                  layout.columns.at(i).rowPoints, Qt::AlignCenter);
+        band.text(cellBox(layout, lefts, i, 0, kRowMm), cells.value(i), layout.columns.at(i).rowPoints,
+                  Qt::AlignCenter);
     }
     columnLines(band, lefts, frameRight, 0, kRowMm);
     band.line({layout.frameLeftMm, kRowMm}, {frameRight, kRowMm});
@@ -76,14 +85,13 @@ Band summaryBand(const TabularLayout& layout, const QVector<double>& lefts, doub
     band.rect({frameLeft, 2, frameRight - frameLeft, 10}, Qt::white, true);
     band.text({frameRight - 40, 2, 38, 10}, QStringLiteral("جمع کل:"), 14);
     for (auto it = layout.sums.cbegin(); it != layout.sums.cend(); ++it)
-        band.text({lefts.at(it.key()), 2, layout.columns.at(it.key()).widthMm, 10}, it.value(), 12,
-                  Qt::AlignCenter);
+        band.text(cellBox(layout, lefts, it.key(), 2, 10), it.value(), 12, Qt::AlignCenter);
     return band;
 }
 
 } // namespace
 
-Document tabularDocument(const TabularLayout& layout, QVector<QStringList> rows)
+Document tabularDocument(const TabularLayout& layout, int rowCount, RowCells cells)
 {
     Document document;
     document.page = layout.page;
@@ -93,14 +101,14 @@ Document tabularDocument(const TabularLayout& layout, QVector<QStringList> rows)
     const double width =
         layout.page.sizeMm().width() - layout.page.marginsMm.left() - layout.page.marginsMm.right();
     document.header = headerBand(layout, lefts, frameRight, width);
-    for (int i = 0; i < rows.size(); ++i)
-        rows[i].prepend(QString::number(i + 1));
-    document.table.rows = rows;
-    document.rowCount = int(rows.size());
+    document.table.rowCount = rowCount;
+    document.table.row = [cells](int index) {
+        return QStringList{QString::number(index + 1)} + cells(index);
+    };
+    document.rowCount = rowCount;
     document.rowHeightMm = kRowMm;
-    // Shares the table's rows rather than copying them.
-    document.row = [layout, lefts, frameRight, rows](int index) {
-        return rowBand(layout, lefts, frameRight, rows.at(index));
+    document.row = [layout, lefts, frameRight, numbered = document.table.row](int index) {
+        return rowBand(layout, lefts, frameRight, numbered(index));
     };
     document.summary = summaryBand(layout, lefts, frameRight);
     for (const auto& column : layout.columns)
@@ -109,6 +117,12 @@ Document tabularDocument(const TabularLayout& layout, QVector<QStringList> rows)
     if (!layout.periodLine.isEmpty())
         document.table.titleLines << layout.periodLine.trimmed();
     return document;
+}
+
+Document tabularDocument(const TabularLayout& layout, QVector<QStringList> rows)
+{
+    const int count = int(rows.size());
+    return tabularDocument(layout, count, [rows = std::move(rows)](int index) { return rows.at(index); });
 }
 
 QString totalText(qint64 sum)

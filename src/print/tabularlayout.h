@@ -28,7 +28,12 @@ struct TabularLayout
     QHash<int, QString> sums;
 };
 
-// `rows` hold every column but the row number.
+// The cells of one row, every column but the row number.
+using RowCells = std::function<QStringList(int index)>;
+
+// `cells` is asked for a row only when its page is painted or the table exported,
+// so that a report of many thousand rows needs no text of its own per cell.
+Document tabularDocument(const TabularLayout& layout, int rowCount, RowCells cells);
 Document tabularDocument(const TabularLayout& layout, QVector<QStringList> rows);
 
 // "12,500 تومان"; the total of no rows prints as "0 تومان".

@@ -2,16 +2,20 @@
 #include "app/menu/windowplacement.h"
 #include "app/startup/screenfont.h"
 #include "print/pagedpreview.h"
+#include "reports/ui/formreporttamirat.h"
 #include "reports/ui/reportpreview.h"
 #include "shoprows.h"
 #include "testenv.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
@@ -95,6 +99,48 @@ private:
     }
 };
 
+// How a grid's columns sit in it when its window came up.
+struct GridFit
+{
+    int room = 0;
+    int headerLength = 0;
+    int sideScroll = -1;
+    // Of the columns shown.
+    QList<int> widths;
+
+    void measure(QWidget& window)
+    {
+        auto* grid = window.findChild<QTableView*>(QStringLiteral("DBGrid1"));
+        if (!grid)
+            return;
+        room = grid->viewport()->width();
+        headerLength = grid->horizontalHeader()->length();
+        sideScroll = grid->horizontalScrollBar()->maximum();
+        for (int column = 0; column < grid->model()->columnCount(); ++column) {
+            if (!grid->isColumnHidden(column))
+                widths << grid->columnWidth(column);
+        }
+    }
+
+    // Empty when eleven columns fill the grid's width with no sideways scroll,
+    // columns `a` and `b` in the ratio of their designed widths; else what is wrong.
+    QString problem(int a, int designedA, int b, int designedB) const
+    {
+        if (widths.size() != 11)
+            return QStringLiteral("%1 columns").arg(widths.size());
+        const int total = std::accumulate(widths.begin(), widths.end(), 0);
+        if (total != room || headerLength != room || sideScroll != 0)
+            return QStringLiteral("columns %1, header %2 in %3 px, sideways scroll %4")
+                .arg(total)
+                .arg(headerLength)
+                .arg(room)
+                .arg(sideScroll);
+        if (qAbs(widths.at(a) * designedB - widths.at(b) * designedA) > designedB)
+            return QStringLiteral("columns %1 and %2 px").arg(widths.at(a)).arg(widths.at(b));
+        return QString();
+    }
+};
+
 } // namespace
 
 // Every screen of the program on the smallest common shop screen, 1366x768,
@@ -112,6 +158,7 @@ private Q_SLOTS:
     void dialogOverAScreenStaysOverIt();
     void registerColumnsKeepTheirProportions_data();
     void registerColumnsKeepTheirProportions();
+    void workReportResultsFitWithoutSidewaysScroll();
     void smallestScreenStillTakesTheRegister();
     void printPreviewFillsTheRoomBesideTheStrip();
     void frameIsRememberedWhenOnlyTheStripIsShown();
@@ -249,26 +296,36 @@ void TestWindowFit::registerColumnsKeepTheirProportions()
     for (int code = 100; code < 100 + jobs - 1; ++code)
         addJob(*m_env, {{"code", code}, {"customer", "مریم"}, {"devicename", "لپ تاپ"}});
     WindowCatcher catcher;
-    QList<int> widths;
-    int room = 0;
-    int headerLength = 0;
-    int sideScroll = -1;
-    catcher.inspect = [&](QWidget& window) {
-        if (auto* grid = window.findChild<QTableView*>(QStringLiteral("DBGrid1"))) {
-            room = grid->viewport()->width();
-            headerLength = grid->horizontalHeader()->length();
-            sideScroll = grid->horizontalScrollBar()->maximum();
-            for (int column = 0; column < 11; ++column)
-                widths << grid->columnWidth(column);
-        }
-    };
+    GridFit fit;
+    catcher.inspect = [&fit](QWidget& window) { fit.measure(window); };
     m_env->screens.open(QStringLiteral("FormTamirat"), m_env->ctx, m_strip.get());
-    QCOMPARE(widths.size(), 11);
     // The grid fills its width with no scrolling, code and customer columns in their 90:170 ratio.
-    QCOMPARE(std::accumulate(widths.begin(), widths.end(), 0), room);
-    QCOMPARE(headerLength, room);
-    QCOMPARE(sideScroll, 0);
-    QVERIFY2(qAbs(widths.at(0) * 170 - widths.at(6) * 90) <= 170, qPrintable(QString::number(widths.at(0))));
+    const QString problem = fit.problem(0, 90, 6, 170);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+// The work report's eleven columns are wider together than the shop's screen;
+// its results fit beside the strip with no sideways scroll, the columns in
+// their designed proportions (code 100 to customer 180).
+void TestWindowFit::workReportResultsFitWithoutSidewaysScroll()
+{
+    for (int code = 100; code < 160; ++code)
+        addJob(*m_env, {{"code", code}, {"customer", "مریم"}, {"tamirkar_name", ""}, {"dd", 14030801}});
+    FormReportTamirat criteria(m_env->ctx, m_strip.get());
+    criteria.prepare();
+    criteria.show();
+    criteria.findChild<QLineEdit*>(QStringLiteral("SolarDatePicker1"))->setText(QStringLiteral("1403/08/01"));
+    criteria.findChild<QLineEdit*>(QStringLiteral("SolarDatePicker2"))->setText(QStringLiteral("1403/08/01"));
+    criteria.findChild<QComboBox*>(QStringLiteral("ComboBox2"))->setCurrentIndex(4);
+    WindowCatcher catcher;
+    GridFit fit;
+    catcher.inspect = [&fit](QWidget& window) { fit.measure(window); };
+    criteria.findChild<QPushButton*>(QStringLiteral("SpeedButton5"))->click();
+    QCOMPARE(catcher.seen.size(), 1);
+    QCOMPARE(catcher.seen.first().name, QStringLiteral("FormShowReportT"));
+    QVERIFY(freeArea().contains(catcher.seen.first().frame));
+    const QString problem = fit.problem(0, 100, 6, 180);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 void TestWindowFit::smallestScreenStillTakesTheRegister()

@@ -145,10 +145,10 @@ void TestCashReport::singleDay()
     QVERIFY(cashUp.totals == totals(-10000, 0, 30000, 40000));
     QCOMPARE(document.table.headings,
              (QStringList{"ردیف", "ساعت", "کاربر", "کد کار", "مشتری ثابت", "شرح", "مبلغ", "موجودی کیف"}));
-    QCOMPARE(document.table.rows.size(), 4);
-    QCOMPARE(document.table.rows.at(1),
+    QCOMPARE(document.table.rowCount, 4);
+    QCOMPARE(document.table.row(1),
              (QStringList{"2", "10:00:00", "رضا", "", "", "حذف دریافت", "10,000", ""}));
-    QCOMPARE(document.table.rows.at(3).at(5), QStringLiteral("انتقال به کیف هنگام عدم تعمیر"));
+    QCOMPARE(document.table.row(3).at(5), QStringLiteral("انتقال به کیف هنگام عدم تعمیر"));
     // The total line carries what the till holds that day, its colon after the words.
     QStringList summary;
     for (const report::Element& element : document.summary.elements)
@@ -220,7 +220,7 @@ void TestCashReport::criteria()
     QCOMPARE(env.messages.shown, message.isEmpty() ? QStringList{} : QStringList{message});
     QCOMPARE(preview.documents.size(), previews);
     if (previews == 1 && from.isNull())
-        QCOMPARE(preview.documents.first().table.rows.size(), 4);
+        QCOMPARE(preview.documents.first().table.rowCount, 4);
 }
 
 // The program was started the day before: the dialog proposes today.

@@ -147,10 +147,10 @@ void TestDebtorsReport::sameRowsAsOneSumPerDebtor()
     // Names met as account and walk-in customer or as one of them only, with
     // spaces or a tab around them or none at all; equal sums that only the
     // table's order can rank.
-    const QList<QVariant> accounts = {"", "  ", "علی", " علی ", "علی\t", "رضا", "رضا  ", "مریم ب", "نوری",
-                                      " نوری ", "نوری\t", QVariant()};
-    const QList<QVariant> customers = {"", "علی", "  علی", "مریم ب", " مریم  ب ", "رضا", "\tرضا", "سارا",
-                                       "\tسارا", "سارا  ", QVariant()};
+    const QList<QVariant> accounts = {"",      "  ",     "علی",  " علی ",  "علی\t",  "رضا",
+                                      "رضا  ", "مریم ب", "نوری", " نوری ", "نوری\t", QVariant()};
+    const QList<QVariant> customers = {"",      "علی",  "  علی",  "مریم ب", " مریم  ب ", "رضا",
+                                       "\tرضا", "سارا", "\tسارا", "سارا  ", QVariant()};
     const QList<qint64> amounts = {1000, 2500, -1000, 0, 1000, -2500, 3000000000, 500};
     quint32 seed = 27;
     const auto pick = [&seed](int size) {
@@ -164,11 +164,21 @@ void TestDebtorsReport::sameRowsAsOneSumPerDebtor()
         columns.insert("customer", customers.at(pick(customers.size())));
         // Now and then outside the year, not delivered, or settled (overpaid ones too).
         switch (pick(12)) {
-        case 0: columns.insert("dd", 14021229); break;
-        case 1: columns.insert("dtv", QVariant()); break;
-        case 2: columns.insert("status", "تسویه شده"); columns.insert("mandeh", -4000); break;
-        case 3: columns.insert("mandeh", QVariant()); break;
-        default: break;
+        case 0:
+            columns.insert("dd", 14021229);
+            break;
+        case 1:
+            columns.insert("dtv", QVariant());
+            break;
+        case 2:
+            columns.insert("status", "تسویه شده");
+            columns.insert("mandeh", -4000);
+            break;
+        case 3:
+            columns.insert("mandeh", QVariant());
+            break;
+        default:
+            break;
         }
         addJob(env, columns);
     }

@@ -170,9 +170,12 @@ void TestPerformanceChart::printedTitles()
     const report::Document month = chart.document(chart.bars(), 6);
     const QString text = pdftext::text(month);
     for (const QString& expected :
-         {QStringLiteral("تعمیرگاه نمونه"), QStringLiteral("نمودار کارکرد مهر 1403"), QStringLiteral("07/15"),
-          QStringLiteral("07/01"), QStringLiteral("07/30")})
+         {QStringLiteral("تعمیرگاه نمونه"), QStringLiteral("نمودار کارکرد مهر 1403"),
+          QStringLiteral("۱۵ مهر"), QStringLiteral("۱ مهر"), QStringLiteral("۳۰ مهر"),
+          QStringLiteral("صفحه ۱ از ۱")})
         QVERIFY2(text.contains(expected), qPrintable(expected + " missing from:\n" + text));
+    // A day is named by its Persian day and month, not by the stored "07/15".
+    QVERIFY2(!text.contains(QStringLiteral("07/")), qPrintable(text));
     QCOMPARE(pdftext::pageCount(month), 1);
     // The second title line sits 12 mm below the first.
     double first = -1, second = -1;
@@ -258,12 +261,13 @@ void TestPerformanceChart::barsDrawnWithRoundedEnds()
 
     const QVector<QRectF> rects = picture.barRects(box);
     QCOMPARE(rects.size(), 12);
-    const double slot = rects.at(1).center().x() - rects.at(0).center().x();
+    const double slot = rects.at(0).center().x() - rects.at(1).center().x();
+    QVERIFY(slot > 0);
     for (int i = 0; i < rects.size(); ++i) {
         QVERIFY(box.contains(rects.at(i)));
-        // In order from the left, each 85 % of an equal slot.
+        // In order from the right, each 85 % of an equal slot.
         if (i > 0)
-            QVERIFY(qAbs(rects.at(i).center().x() - rects.at(i - 1).center().x() - slot) < 0.5);
+            QVERIFY(qAbs(rects.at(i - 1).center().x() - rects.at(i).center().x() - slot) < 0.5);
         QVERIFY(qAbs(rects.at(i).width() / slot - 0.85) < 0.01);
     }
     const double zero = rects.at(0).bottom();
@@ -299,7 +303,7 @@ void TestPerformanceChart::scaleOnBothSidesWithoutValueMarks()
     chart.build(PerformanceChart::kWholeYear, Profit::Gross);
     const auto words = pdftext::words(chart.document(chart.bars(), PerformanceChart::kWholeYear));
     QList<double> zeros;
-    double mehr = -1;
+    double mehr = -1, farvardin = -1, esfand = -1;
     for (const auto& word : words) {
         // The bar's value is never written on the chart.
         QVERIFY2(!word.text.contains(QStringLiteral("500000")) &&
@@ -309,13 +313,19 @@ void TestPerformanceChart::scaleOnBothSidesWithoutValueMarks()
             zeros << word.mm.center().x();
         if (word.text == QStringLiteral("مهر"))
             mehr = word.mm.center().x();
+        if (word.text == QStringLiteral("فروردین"))
+            farvardin = word.mm.center().x();
+        if (word.text == QStringLiteral("اسفند"))
+            esfand = word.mm.center().x();
     }
     // The scale starts at 0 beside both the first and the last bar.
     QCOMPARE(zeros.size(), 2);
     std::sort(zeros.begin(), zeros.end());
     QVERIFY2(zeros.first() < 30 && zeros.last() > 267, qPrintable(QString::number(zeros.last())));
-    // Mehr is the seventh of twelve bars from the left.
-    QVERIFY(mehr > 148 && mehr < 190);
+    // The year runs right to left: Farvardin at the right, Mehr the seventh of twelve from there.
+    QVERIFY2(farvardin > mehr && mehr > esfand && farvardin > 230,
+             qPrintable(QString("%1 %2 %3").arg(farvardin).arg(mehr).arg(esfand)));
+    QVERIFY2(mehr > 107 && mehr < 149, qPrintable(QString::number(mehr)));
 
     // A month without takings still has a readable scale: no step printed twice.
     chart.build(7, Profit::Gross);

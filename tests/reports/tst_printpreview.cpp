@@ -12,9 +12,10 @@
 #include <QAction>
 #include <QPainter>
 #include <QPrinter>
+#include <QProcess>
+#include <QProgressDialog>
 #include <QSet>
 #include <QSpinBox>
-#include <QProcess>
 #include <QtTest>
 #include <zip.h>
 
@@ -93,8 +94,8 @@ QStringList elementTexts(const QByteArray& xml, const QString& element)
 QStringList flattened(const report::Table& table)
 {
     QStringList cells = table.headings;
-    for (const QStringList& row : table.rows)
-        cells << row;
+    for (int row = 0; row < table.rowCount; ++row)
+        cells << table.row(row);
     return cells;
 }
 
@@ -218,6 +219,7 @@ private Q_SLOTS:
     void exportsEachFormat();
     void exportsOnlyWhatTheDocumentHas();
     void exportFailureAndCancel();
+    void progressOfUnknownTotalWaitsASecond();
 };
 
 void TestPrintPreview::opensAtZoomWithEveryPage_data()
@@ -285,10 +287,11 @@ void TestPrintPreview::makesOnlyThePageInSight()
     dialog->findChild<QAction*>(QStringLiteral("lastPage"))->trigger();
     QCOMPARE(dialog->currentPage(), 1053);
     QCOMPARE(dialog->findChild<QSpinBox*>(QStringLiteral("pageNumber"))->value(), 1053);
-    QCOMPARE(made, (QSet<int>{19988, 19989, 19990, 19991, 19992, 19993, 19994, 19995, 19996, 19997, 19998,
-                              19999}));
+    QCOMPARE(made,
+             (QSet<int>{19988, 19989, 19990, 19991, 19992, 19993, 19994, 19995, 19996, 19997, 19998, 19999}));
     auto* view = dialog->findChild<QWidget*>(QStringLiteral("pageView"));
-    const QImage last = report::pageImage(document, report::paginate(document).last(), 1053, view->logicalDpiX());
+    const QImage last =
+        report::pageImage(document, report::paginate(document).last(), 1053, 1053, view->logicalDpiX());
     QCOMPARE(view->grab().toImage().convertToFormat(QImage::Format_RGB32), last);
 
     QTest::keyClick(dialog.get(), Qt::Key_PageUp);
@@ -492,6 +495,26 @@ void TestPrintPreview::exportFailureAndCancel()
     }
     QCOMPARE(asked, 6);
     QCOMPARE(QDir(env.dir.path()).entryList({QStringLiteral("report*")}), QStringList());
+}
+
+// Reading rows tells how many it has read, not how many there will be: its
+// window must still wait a second before it comes, and then take a cancel.
+void TestPrintPreview::progressOfUnknownTotalWaitsASecond()
+{
+    QWidget parent;
+    parent.show();
+    const report::PageProgress progress = report::progressWindow(&parent, QStringLiteral("در حال خواندن"));
+    auto* window = parent.findChild<QProgressDialog*>(QStringLiteral("pageProgress"));
+    QVERIFY(window);
+    QVERIFY(progress(0, 0));
+    QVERIFY(progress(4096, 0));
+    QVERIFY(!window->isVisible());
+    // Busy without a break for the event loop, as a long reading is.
+    QThread::msleep(1100);
+    QVERIFY(progress(8192, 0));
+    QVERIFY(window->isVisible());
+    window->cancel();
+    QVERIFY(!progress(12288, 0));
 }
 
 QTEST_MAIN(TestPrintPreview)

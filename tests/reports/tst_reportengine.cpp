@@ -93,7 +93,8 @@ void TestReportEngine::pageBreaks()
 
 void TestReportEngine::headerAndNumbersOnEveryPage()
 {
-    const report::Document document = report::tabularDocument(smallTable(), namedRows(30));
+    report::Document document = report::tabularDocument(smallTable(), namedRows(30));
+    document.printedOn = QStringLiteral("1403/08/18");
     const QVector<pdftext::Word> words = pdftext::words(document);
     QMap<int, QStringList> byPage;
     for (const auto& word : words)
@@ -101,8 +102,11 @@ void TestReportEngine::headerAndNumbersOnEveryPage()
     QCOMPARE(byPage.size(), 3);
     for (int page = 1; page <= 3; ++page) {
         QVERIFY2(byPage[page].contains(QStringLiteral("عنوان")), qPrintable(byPage[page].join("|")));
+        QVERIFY2(byPage[page].contains(QStringLiteral("۱۴۰۳/۰۸/۱۸")), qPrintable(byPage[page].join("|")));
         QVERIFY(byPage[page].contains(QStringLiteral("مبلغ")));
-        QVERIFY2(byPage[page].contains(QString::number(page)), qPrintable(byPage[page].join(' ')));
+        // "page N of M" in Persian digits.
+        const QString line = byPage[page].join(' ');
+        QVERIFY2(line.contains(QStringLiteral("صفحه %1 از ۳").arg(QChar(0x06F0 + page))), qPrintable(line));
     }
     // Running numbers continue across pages: the last row is number 30.
     QVERIFY(byPage[3].contains(QStringLiteral("مشتری30")));
@@ -162,7 +166,7 @@ void TestReportEngine::rowsAreMadeOnlyForTheirPage()
     const QVector<report::Page> pages = report::paginate(document);
     QCOMPARE(pages.size(), 417); // twelve rows a page
     QVERIFY(made.isEmpty());
-    const QImage last = report::pageImage(document, pages.last(), int(pages.size()), 50);
+    const QImage last = report::pageImage(document, pages.last(), int(pages.size()), int(pages.size()), 50);
     QCOMPARE(made, (QList<int>{4992, 4993, 4994, 4995, 4996, 4997, 4998, 4999}));
     QVERIFY(!last.isNull());
 }

@@ -13,8 +13,6 @@
 #include <QCompleter>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QtTest>
 
 namespace {
@@ -61,13 +59,29 @@ void addJobs(TestEnv& env)
         {{"code", 105}, {"customer", "علیرضا"}, {"tamirkar_name", "سعید"}, {"dd", 14030720}, {"status", ""}});
 }
 
-QStringList codes(QSqlQuery query)
+// Shows the criteria dialog set to every job received in Mehr and Aban, whatever its status.
+void pickMehrAndAban(FormReportTamirat& dialog)
+{
+    dialog.prepare();
+    dialog.show();
+    dialog.findChild<QLineEdit*>("SolarDatePicker1")->setText("1403/07/01");
+    dialog.findChild<QLineEdit*>("SolarDatePicker2")->setText("1403/08/30");
+    dialog.findChild<QComboBox*>("ComboBox2")->setCurrentIndex(4);
+}
+
+QStringList codes(const workreport::Rows& rows)
 {
     QStringList result;
-    while (query.next())
-        result << columnText(query, "code");
+    for (int r = 0; r < rows.size(); ++r)
+        result << rows.text(r, workreport::Code).toString();
     result.sort();
     return result;
+}
+
+QStringList codes(TestEnv& env, const workreport::Criteria& criteria)
+{
+    const std::optional<workreport::Rows> rows = workreport::read(env.sql(), criteria);
+    return rows ? codes(*rows) : QStringList{"(stopped)"};
 }
 
 } // namespace
@@ -90,6 +104,9 @@ private Q_SLOTS:
     void selectionUnderTheSearchRule_data();
     void selectionUnderTheSearchRule();
     void nameBoxesOfferNamesButKeepTheTypedText();
+    void rowsAreWhatTheQueryGives();
+    void readingReportsProgressAndStops();
+    void stoppedReadingClosesTheResults();
 };
 
 void TestWorkReport::selection_data()
@@ -167,7 +184,7 @@ void TestWorkReport::selection()
     TestEnv env;
     addJobs(env);
     workreport::Criteria criteria{kind, from, to, status, customer, account, code};
-    QCOMPARE(codes(workreport::select(env.sql(), criteria)), expected);
+    QCOMPARE(codes(env, criteria), expected);
 }
 
 void TestWorkReport::rangeProblems_data()
@@ -274,8 +291,7 @@ void TestWorkReport::unpickedKindComparesReceiptDate()
     QStringList listed;
     dialog.showResults = [&](FormShowReportT& results) {
         results.show();
-        for (int r = 0; r < results.rows().rowCount(); ++r)
-            listed << results.rows().index(r, results.rows().record().indexOf("code")).data().toString();
+        listed = codes(results.rows());
         results.hide();
     };
     dialog.findChild<QPushButton*>("SpeedButton5")->click();
@@ -287,30 +303,26 @@ void TestWorkReport::printsRowsOfTheLiveSearch()
     TestEnv env;
     addJobs(env);
     FormReportTamirat dialog(env.ctx);
-    dialog.prepare();
-    dialog.show();
-    dialog.findChild<QLineEdit*>("SolarDatePicker1")->setText("1403/07/01");
-    dialog.findChild<QLineEdit*>("SolarDatePicker2")->setText("1403/08/30");
-    dialog.findChild<QComboBox*>("ComboBox2")->setCurrentIndex(4);
+    pickMehrAndAban(dialog);
     RecordingPreview preview;
     FormShowReportT& results = dialog.results();
     results.setPreview(&preview);
     int rowsAfterPreview = -1;
     dialog.showResults = [&](FormShowReportT& shown) {
         shown.show();
-        QCOMPARE(shown.rows().rowCount(), 4);
+        QCOMPARE(shown.rows().size(), 4);
         auto* search = shown.findChild<QLineEdit*>("Edit1");
         QTest::keyClicks(search, "10");
-        QCOMPARE(shown.rows().rowCount(), 3);
+        QCOMPARE(shown.rows().size(), 3);
         QTest::keyClick(search, Qt::Key_2);
-        QCOMPARE(shown.rows().rowCount(), 1);
+        QCOMPARE(shown.rows().size(), 1);
         search->selectAll();
         QTest::keyClick(search, Qt::Key_Backspace);
-        QCOMPARE(shown.rows().rowCount(), 4);
+        QCOMPARE(shown.rows().size(), 4);
         QTest::keyClicks(search, "10");
         shown.findChild<QPushButton*>("SpeedButton1")->click();
         // Back from the preview the grid shows every row of the criteria; the search text stays.
-        rowsAfterPreview = shown.rows().rowCount();
+        rowsAfterPreview = shown.rows().size();
         QCOMPARE(search->text(), QString("10"));
         shown.hide();
     };
@@ -321,7 +333,8 @@ void TestWorkReport::printsRowsOfTheLiveSearch()
     const QString text = pdftext::text(preview.documents.first());
     for (const char* expected :
          {"گزارش کارکرد", "کارکرد از تاریخ: 1403/07/01 تا تاریخ: 1403/08/30", "کد دستگاه", "تاریخ برگشت",
-          "رضا علی", "عباس", "علیرضا", "101", "102", "105", "350,000 تومان", "50,000 تومان", "جمع کل:"})
+          "رضا - علی", "عباس", "علیرضا", "101", "102", "105", "350,000 تومان", "50,000 تومان",
+          "جمع کل:", "صفحه ۱ از ۱", "تاریخ چاپ: ۱۴۰۳/۰۸/۱۸"})
         QVERIFY2(text.contains(QString::fromUtf8(expected)),
                  qPrintable(QString::fromUtf8(expected) + " missing from:\n" + text));
     QVERIFY2(!text.contains("مریم") && !text.contains("113"), qPrintable(text));
@@ -398,7 +411,7 @@ void TestWorkReport::selectionUnderTheSearchRule()
     addJob(env, {{"code", 1205}, {"customer", "فاطمة"}, {"tamirkar_name", ""}, {"dd", 14030801}});
     workreport::Criteria criteria{0,        "14030801", "14030801", workreport::kAllStatuses,
                                   customer, account,    code};
-    QCOMPARE(codes(workreport::select(env.sql(), criteria)), expected);
+    QCOMPARE(codes(env, criteria), expected);
 }
 
 // Typing the beginning of a name must leave exactly that beginning in the box
@@ -420,6 +433,164 @@ void TestWorkReport::nameBoxesOfferNamesButKeepTheTypedText()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(customers->lineEdit()->text(), QStringLiteral("علي"));
     QTRY_COMPARE(QApplication::focusWidget(), dialog.findChild<QComboBox*>("ComboBox4"));
+}
+
+namespace {
+
+// Jobs that trip a packed store: names with spaces around them, an account
+// customer with a walk-in customer's name, absent texts and numbers, an
+// overpaid job, sums past 32 bits, a job without a code; and a job outside the
+// range and one without an account name, which the report leaves out.
+void addTrickyJobs(TestEnv& env)
+{
+    addJob(env, {{"code", 7},
+                 {"customer", "  علی رضایی  "},
+                 {"tamirkar_name", ""},
+                 {"devicename", " گوشی "},
+                 {"date_daryaft", "1403/08/01"},
+                 {"dd", 14030801},
+                 {"date_tamir", "1403/08/02"},
+                 {"status", "تسویه شده"},
+                 {"price", 1000},
+                 {"st_price", " 1,000 "},
+                 {"mandeh", -500},
+                 {"st_mandeh", "-500"}});
+    addJob(env, {{"code", 8},
+                 {"customer", "علی رضایی"},
+                 {"tamirkar_name", "علی رضایی"},
+                 {"date_daryaft", "1403/08/03"},
+                 {"dd", 14030803},
+                 {"date_tahvil", "1403/08/09"},
+                 {"date_bargasht", ""},
+                 {"status", "بدهکار"},
+                 {"price", Q_INT64_C(5000000000)},
+                 {"st_price", "5,000,000,000"},
+                 {"mandeh", Q_INT64_C(3000000000)},
+                 {"st_mandeh", "3,000,000,000"}});
+    addJob(env, {{"customer", "x"}, {"tamirkar_name", " همکار "}, {"dd", 14030830}});
+    addJob(env, {{"code", 10}, {"customer", "بیرون"}, {"tamirkar_name", ""}, {"dd", 14030901}});
+    addJob(env, {{"code", 11}, {"customer", "بی حساب"}, {"dd", 14030810}});
+}
+
+const char* const kColumnNames[workreport::kColumnCount] = {
+    "code",     "date_daryaft", "date_tamir", "date_tahvil", "date_bargasht", "tamirkar_name",
+    "customer", "devicename",   "st_price",   "st_mandeh",   "status"};
+
+// A row's texts joined, to compare rows whatever order they came in.
+QString joined(const QStringList& cells)
+{
+    return cells.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+// The packed rows must give back every text and sum the database holds, as a
+// plain read of every column does; the printed rows take the same texts.
+void TestWorkReport::rowsAreWhatTheQueryGives()
+{
+    TestEnv env;
+    addTrickyJobs(env);
+    workreport::Criteria criteria{0, "14030801", "14030830", workreport::kAllStatuses, "", "", ""};
+    const std::optional<workreport::Rows> rows = workreport::read(env.sql(), criteria);
+    QVERIFY(rows);
+
+    QSqlQuery plain = env.exec("select * from TableTamirat where dd between 14030801 and 14030830"
+                               " and customer is not null and tamirkar_name is not null");
+    QStringList expected, expectedPrinted;
+    qint64 priceSum = 0, mandehSum = 0;
+    while (plain.next()) {
+        QStringList cells;
+        for (const char* name : kColumnNames)
+            cells << columnText(plain, name);
+        expected << joined(cells);
+        expectedPrinted << joined({cells.at(workreport::Code), cells.at(workreport::Received),
+                                   cells.at(workreport::Repaired), cells.at(workreport::Delivered),
+                                   cells.at(workreport::Returned), cells.at(workreport::PriceText),
+                                   cells.at(workreport::MandehText)});
+        priceSum += columnInt(plain, "price");
+        mandehSum += columnInt(plain, "mandeh");
+    }
+    QCOMPARE(expected.size(), 3);
+
+    QStringList got, printed, printedNames;
+    const report::Table table = workreport::document(*rows, {}).table;
+    QCOMPARE(table.rowCount, rows->size());
+    for (int r = 0; r < rows->size(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < workreport::kColumnCount; ++c)
+            cells << rows->text(r, workreport::Column(c)).toString();
+        got << joined(cells);
+        QStringList printedCells = table.row(r);
+        QCOMPARE(printedCells.takeFirst(), QString::number(r + 1));
+        printedNames << printedCells.takeAt(1);
+        printed << joined(printedCells);
+    }
+    expected.sort();
+    got.sort();
+    QCOMPARE(got, expected);
+    expectedPrinted.sort();
+    printed.sort();
+    QCOMPARE(printed, expectedPrinted);
+    // The account customer, then the walk-in customer, each set apart; a walk-in alone.
+    QStringList names{"\u2068علی رضایی\u2069", "\u2068علی رضایی\u2069 - \u2068علی رضایی\u2069",
+                      "\u2068همکار\u2069 - \u2068x\u2069"};
+    names.sort();
+    printedNames.sort();
+    QCOMPARE(printedNames, names);
+    QCOMPARE(rows->priceSum(), priceSum);
+    QCOMPARE(rows->mandehSum(), mandehSum);
+    QCOMPARE(rows->priceSum(), Q_INT64_C(5000001000));
+}
+
+void TestWorkReport::readingReportsProgressAndStops()
+{
+    TestEnv env;
+    env.exec(
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 9000)"
+        " insert into TableTamirat(code, customer, tamirkar_name, dd) select i, 'م', '', 14030815 from n");
+    workreport::Criteria criteria{0, "14030801", "14030830", workreport::kAllStatuses, "", "", ""};
+    QList<int> told;
+    const auto tell = [&told](int stopAt) {
+        return [&told, stopAt](int done, int total) {
+            told << done;
+            return total == 0 && done != stopAt;
+        };
+    };
+    const std::optional<workreport::Rows> all = workreport::read(env.sql(), criteria, tell(-1));
+    QVERIFY(all);
+    QCOMPARE(all->size(), 9000);
+    QCOMPARE(told, (QList<int>{0, 4096, 8192}));
+
+    told.clear();
+    QVERIFY(!workreport::read(env.sql(), criteria, tell(4096)));
+    QCOMPARE(told, (QList<int>{0, 4096}));
+    told.clear();
+    QVERIFY(!workreport::read(env.sql(), criteria, tell(0)));
+    QCOMPARE(told, QList<int>{0});
+}
+
+// Stopping the reading takes the clerk back to the criteria, with no rows left to print.
+void TestWorkReport::stoppedReadingClosesTheResults()
+{
+    TestEnv env;
+    addJobs(env);
+    FormReportTamirat dialog(env.ctx);
+    pickMehrAndAban(dialog);
+    bool stop = false;
+    dialog.results().setReadingProgress([&stop] { return [&stop](int, int) { return !stop; }; });
+    int rowsShown = -1;
+    dialog.showResults = [&](FormShowReportT& results) {
+        results.show();
+        rowsShown = results.rows().size();
+        stop = true;
+        QTest::keyClicks(results.findChild<QLineEdit*>("Edit1"), "1");
+        QCOMPARE(results.rows().size(), 0);
+        QTRY_VERIFY(!results.isVisible());
+    };
+    dialog.findChild<QPushButton*>("SpeedButton5")->click();
+    QCOMPARE(rowsShown, 4);
+    QVERIFY(dialog.isVisible());
+    QVERIFY(env.messages.shown.isEmpty());
 }
 
 QTEST_MAIN(TestWorkReport)

@@ -62,10 +62,7 @@ QString shopPhone(const QSqlDatabase& db)
 
 QString customerLine(const Job& job)
 {
-    // Each name isolated on its own: a Latin name must not carry the dash or the other name along.
-    if (job.customer.isEmpty() || job.accountName.isEmpty())
-        return bidi::isolated(job.customer + job.accountName);
-    return bidi::isolated(job.customer) + QStringLiteral(" - ") + bidi::isolated(job.accountName);
+    return bidi::pair(job.customer, job.accountName);
 }
 
 QString refusal(const Job& job)

@@ -263,16 +263,7 @@ void JobRegister::showEvent(QShowEvent* event)
 
 void JobRegister::fitColumns()
 {
-    const int designed = std::accumulate(std::begin(kJobGridWidths), std::end(kJobGridWidths), 0);
-    const int room = m_grid->viewport()->width();
-    int given = 0;
-    for (int column = 0; column < kJobGridColumns; ++column) {
-        // The last column takes what rounding left, so the row ends at the grid's edge.
-        const int width =
-            column + 1 < kJobGridColumns ? kJobGridWidths[column] * room / designed : room - given;
-        m_grid->setColumnWidth(column, width);
-        given += width;
-    }
+    ::fitColumns(*m_grid, kJobGridWidths, kJobGridColumns);
 }
 
 void JobRegister::comeBack()

@@ -1,5 +1,6 @@
 #include "reports/chart/performancechart.h"
 
+#include "core/digits.h"
 #include "core/solardate.h"
 #include "data/sql.h"
 #include "print/barchartpicture.h"
@@ -103,9 +104,16 @@ report::Document PerformanceChart::document(const QVector<Bar>& bars, int period
     document.header.heightMm = 26;
     document.header.text({0, 0, width, 10}, m_shopName, 12, Qt::AlignCenter);
     document.header.text({0, 12, width, 10}, second, 12, Qt::AlignCenter);
+    document.header.text({5, 0, 60, 10}, report::kPrintDateLine, 12, Qt::AlignLeft | Qt::AlignVCenter);
+    document.header.text({5, 12, 50, 10}, report::kPageLine, 12, Qt::AlignLeft | Qt::AlignVCenter);
     QVector<BarChartPicture::Bar> drawn;
+    // Under a day's bar its day and month as a Persian reader writes them ("۱۵ مهر");
+    // the table keeps the stored label.
     for (const Bar& bar : bars)
-        drawn.append({bar.label, bar.value});
+        drawn.append({period == kWholeYear
+                          ? bar.label
+                          : persianDigits(bar.number) + QLatin1Char(' ') + solar::monthName(period + 1),
+                      bar.value});
     report::Band chart;
     chart.heightMm = 153;
     chart.picture({(width - 287) / 2, 0, 287, 153}, BarChartPicture(drawn));

@@ -4,6 +4,7 @@
 #include "app/messages.h"
 #include "app/screenfailure.h"
 #include "core/clock.h"
+#include "core/solardate.h"
 #include "data/database.h"
 #include "data/sql.h"
 #include "reports/debtors/debtorsreport.h"
@@ -35,5 +36,7 @@ void showDebtorsReport(AppContext& ctx, QWidget* strip, report::Preview& preview
         reportFailure(ctx.messages, QStringLiteral("خطا در تهیه گزارش بدهکاران"), *failure);
         return;
     }
-    preview.show(debtors.document(rows), 94, strip);
+    report::Document document = debtors.document(rows);
+    document.printedOn = solar::text(ctx.clock.today());
+    preview.show(document, 94, strip);
 }

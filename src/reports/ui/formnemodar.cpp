@@ -7,6 +7,8 @@
 #include "app/rights.h"
 #include "app/screenfailure.h"
 #include "core/sentences.h"
+#include "core/clock.h"
+#include "core/solardate.h"
 #include "data/database.h"
 #include "data/sql.h"
 #include "reports/chart/performancechart.h"
@@ -87,7 +89,9 @@ void FormNemodar::Bitbtn2Click()
         reportFailure(m_ctx.messages, QStringLiteral("خطا در تهیه نمودار"), error);
         return;
     }
-    m_preview->show(chart.document(chart.bars(), period), 94, this);
+    report::Document document = chart.document(chart.bars(), period);
+    document.printedOn = solar::text(m_ctx.clock.today());
+    m_preview->show(document, 94, this);
     setWindowTitle(QString());
     // Back from the preview the period starts again at Farvardin; net or gross stays.
     FormActivate();

@@ -7,6 +7,8 @@
 #include "app/screenfailure.h"
 #include "app/today.h"
 #include "core/sentences.h"
+#include "core/clock.h"
+#include "core/solardate.h"
 #include "data/database.h"
 #include "data/sql.h"
 #include "reports/cash/cashreport.h"
@@ -77,5 +79,7 @@ void FormSandogh::showReport()
         reportFailure(m_ctx.messages, sentences::kReportReadFailed, error);
         return;
     }
-    m_preview.show(cashreport::document(cashUp, m_ctx.state.ShopName), 94, this);
+    report::Document document = cashreport::document(cashUp, m_ctx.state.ShopName);
+    document.printedOn = solar::text(m_ctx.clock.today());
+    m_preview.show(document, 94, this);
 }

@@ -2,72 +2,51 @@
 
 #include "app/appcontext.h"
 #include "app/input/fields.h"
+#include "app/input/narrowcolumns.h"
 #include "app/messages.h"
 #include "app/rights.h"
 #include "app/screenfailure.h"
+#include "core/clock.h"
 #include "core/searchtext.h"
 #include "core/sentences.h"
+#include "core/solardate.h"
 #include "data/database.h"
 #include "data/sql.h"
+#include "print/pagedpreview.h"
 #include "reports/ui/formreporttamirat.h"
 #include "reports/ui/reportpreview.h"
+#include "reports/work/workrowsmodel.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlQueryModel>
-#include <QSqlRecord>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
 
-struct GridColumn
-{
-    const char* name;
-    const char* title;
-    int width;
-};
-
-const GridColumn kColumns[] = {
-    {"code", "کد", 100},
-    {"date_daryaft", "تاریخ دریافت", 100},
-    {"date_tamir", "تاریخ تعمیر", 100},
-    {"date_tahvil", "تاریخ تحویل", 100},
-    {"date_bargasht", "تاریخ برگشت", 100},
-    {"tamirkar_name", "نام مشتری ثابت", 180},
-    {"customer", "نام مشتری", 180},
-    {"devicename", "نام دستگاه", 180},
-    {"st_price", "مبلغ تعمیر", 120},
-    {"st_mandeh", "مبلغ باقیمانده", 120},
-    {"status", "وضعیت", 100},
-};
-
-// Centres every cell of the grid.
-class CentredRows final : public QSqlQueryModel
-{
-public:
-    using QSqlQueryModel::QSqlQueryModel;
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role == Qt::TextAlignmentRole)
-            return int(Qt::AlignCenter);
-        return QSqlQueryModel::data(index, role);
-    }
-};
+// Designed widths of the grid's columns in pixels, in the Column order; the
+// grid keeps their proportions across its width.
+const int kColumnWidths[workreport::kColumnCount] = {100, 100, 100, 100, 100, 180, 180, 180, 120, 120, 100};
 
 } // namespace
 
 FormShowReportT::FormShowReportT(AppContext& ctx, FormReportTamirat& criteria, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_criteria(criteria), m_search(new PersianEdit(this)),
-      m_grid(new QTableView(this)), m_model(new CentredRows(this)),
-      m_ownPreview(std::make_unique<report::PrintPreview>(ctx.messages)), m_preview(m_ownPreview.get())
+      m_grid(new QTableView(this)), m_model(new WorkRowsModel(this)),
+      m_ownPreview(std::make_unique<report::PrintPreview>(ctx.messages)), m_preview(m_ownPreview.get()),
+      m_readingProgress(
+          [this] { return report::progressWindow(this, QStringLiteral("در حال خواندن گزارش...")); })
 {
     setObjectName(QStringLiteral("FormShowReportT"));
     setLayoutDirection(Qt::RightToLeft);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
-    resize(1200, 600);
+    // As large as the screen; window placement trims it to the room beside the menu strip.
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    resize(screen->availableGeometry().size());
     auto* label = new QLabel(QStringLiteral("جستجو بر اساس کد:"), this);
     label->setObjectName(QStringLiteral("Label1"));
     m_search->setObjectName(QStringLiteral("Edit1"));
@@ -81,6 +60,8 @@ FormShowReportT::FormShowReportT(AppContext& ctx, FormReportTamirat& criteria, Q
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    letColumnsNarrow(*m_grid);
+    m_grid->viewport()->installEventFilter(this);
 
     auto* top = new QHBoxLayout;
     top->addWidget(label);
@@ -108,17 +89,20 @@ void FormShowReportT::showEvent(QShowEvent* event)
 
 void FormShowReportT::FormActivate()
 {
+    fitColumns(*m_grid, kColumnWidths, workreport::kColumnCount);
     ViewReport();
-    const QSqlRecord record = m_model->record();
-    for (int c = 0; c < record.count(); ++c)
-        m_grid->setColumnHidden(c, true);
-    for (int i = 0; i < int(std::size(kColumns)); ++i) {
-        const int c = record.indexOf(QLatin1String(kColumns[i].name));
-        m_grid->setColumnHidden(c, false);
-        m_grid->horizontalHeader()->moveSection(m_grid->horizontalHeader()->visualIndex(c), i);
-        m_model->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(kColumns[i].title));
-        m_grid->setColumnWidth(c, kColumns[i].width);
-    }
+}
+
+bool FormShowReportT::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched == m_grid->viewport())
+        fitColumns(*m_grid, kColumnWidths, workreport::kColumnCount);
+    return QDialog::eventFilter(watched, event);
+}
+
+const workreport::Rows& FormShowReportT::rows() const
+{
+    return m_model->rows();
 }
 
 void FormShowReportT::ViewReport()
@@ -137,19 +121,24 @@ void FormShowReportT::runQuery(const QString& codePrefix)
     workreport::Criteria criteria = m_criteria.criteria();
     criteria.codePrefix = codePrefix;
     try {
-        m_model->setQuery(workreport::select(m_ctx.db.handle(), criteria));
-        // The printed report takes the grid's rows, so all of them are read, not only the first screenful.
-        while (m_model->canFetchMore())
-            m_model->fetchMore();
+        const std::optional<workreport::Rows> rows =
+            workreport::read(m_ctx.db.handle(), criteria, m_readingProgress());
+        m_model->setRows(rows.value_or(workreport::Rows()));
+        // Back to the criteria rather than a report of some of the rows. Queued, as the
+        // window may still be on its way to the screen.
+        if (!rows)
+            QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
     } catch (const DbError& error) {
-        m_model->clear();
+        m_model->setRows(workreport::Rows());
         reportFailure(m_ctx.messages, sentences::kReportReadFailed, error);
     }
 }
 
 void FormShowReportT::SpeedButton1Click()
 {
-    m_preview->show(workreport::document(*m_model, m_criteria.period()), 100, this);
+    report::Document document = workreport::document(m_model->rows(), m_criteria.period());
+    document.printedOn = solar::text(m_ctx.clock.today());
+    m_preview->show(document, 100, this);
     // Coming back from the preview counts as a new activation: every row of the criteria again.
     FormActivate();
 }

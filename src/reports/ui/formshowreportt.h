@@ -1,13 +1,19 @@
 #pragma once
 
+#include "print/reportrenderer.h"
+
 #include <QDialog>
 #include <memory>
 
 struct AppContext;
 class FormReportTamirat;
 class PersianEdit;
-class QSqlQueryModel;
 class QTableView;
+class WorkRowsModel;
+
+namespace workreport {
+class Rows;
+}
 
 namespace report {
 class Preview;
@@ -23,8 +29,14 @@ public:
     ~FormShowReportT() override;
 
     void ViewReport();
-    QSqlQueryModel& rows() { return *m_model; }
+    const workreport::Rows& rows() const;
     void setPreview(report::Preview* preview) { m_preview = preview; }
+    // Makes what each reading of the rows reports to; by default a window with
+    // a cancel button that shows when the reading lasts longer than a second.
+    void setReadingProgress(std::function<report::PageProgress()> make)
+    {
+        m_readingProgress = std::move(make);
+    }
 
 public Q_SLOTS:
     void Edit1KeyUp();
@@ -32,17 +44,20 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormActivate();
-    // Runs the report query with the code filter when given; a failure shows a message and empties the grid.
+    // Runs the report query with the code filter when given; a failure shows a message and empties
+    // the grid, a reading the clerk stopped closes the window.
     void runQuery(const QString& codePrefix);
 
     AppContext& m_ctx;
     FormReportTamirat& m_criteria;
     PersianEdit* m_search;
     QTableView* m_grid;
-    QSqlQueryModel* m_model;
+    WorkRowsModel* m_model;
     std::unique_ptr<report::Preview> m_ownPreview;
     report::Preview* m_preview;
+    std::function<report::PageProgress()> m_readingProgress;
 };

@@ -4,11 +4,12 @@
 #include "core/searchtext.h"
 #include "data/searchsql.h"
 #include "data/sql.h"
+#include "data/sqlonce.h"
 #include "print/tabularlayout.h"
 #include "reports/reportkeys.h"
 
-#include <QSqlQueryModel>
-#include <QSqlRecord>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace workreport {
 
@@ -37,14 +38,17 @@ QString rangeProblem(const QString& fromKey, const QString& toKey)
     return QString();
 }
 
-QSqlQuery select(const QSqlDatabase& db, const Criteria& criteria)
+Statement statement(const Criteria& criteria)
 {
     static const QStringList keyColumns = {QStringLiteral("dd"), QStringLiteral("dt"), QStringLiteral("dtv"),
                                            QStringLiteral("db")};
     const QString keyColumn = keyColumns.value(criteria.dateKind, keyColumns.first());
-    // Typed names match by the search rule: a "%" or "_" in them is not a wildcard.
+    // The columns in the order of Rows::append. Typed names match by the search
+    // rule: a "%" or "_" in them is not a wildcard.
     QString sql =
-        QStringLiteral("select * from TableTamirat where %1 >= :from and %1 <= :to"
+        QStringLiteral("select code, date_daryaft, date_tamir, date_tahvil, date_bargasht, tamirkar_name,"
+                       " customer, devicename, st_price, st_mandeh, status, price, mandeh"
+                       " from TableTamirat where %1 >= :from and %1 <= :to"
                        " and %2 like :customer escape '\\'"
                        " and %3 like :account escape '\\'")
             .arg(keyColumn, keyed(QStringLiteral("customer")), keyed(QStringLiteral("tamirkar_name")));
@@ -61,7 +65,27 @@ QSqlQuery select(const QSqlDatabase& db, const Criteria& criteria)
             QStringLiteral(" and %1 like :code escape '\\'").arg(keyed(QStringLiteral("cast(code as text)")));
         params.insert(QStringLiteral("code"), prefixPattern(criteria.codePrefix));
     }
-    return runSql(db, sql, params);
+    return {sql, params};
+}
+
+std::optional<Rows> read(const QSqlDatabase& db, const Criteria& criteria,
+                         const report::PageProgress& progress)
+{
+    // Told often enough for a window to answer its cancel button while the rows come in.
+    constexpr int kProgressStep = 4096;
+    if (progress && !progress(0, 0))
+        return std::nullopt;
+    const Statement selection = statement(criteria);
+    QSqlQuery query = runSqlOnce(db, selection.sql, selection.params);
+    Rows rows;
+    while (query.next()) {
+        rows.append(query);
+        if (progress && rows.size() % kProgressStep == 0 && !progress(rows.size(), 0))
+            return std::nullopt;
+    }
+    if (query.lastError().isValid())
+        throw DbError(query.lastError().text());
+    return rows;
 }
 
 QString periodLine(const Period& period)
@@ -74,7 +98,7 @@ QString periodLine(const Period& period)
            period.toDate;
 }
 
-report::Document document(const QSqlQueryModel& model, const Period& period)
+report::Document document(const Rows& rows, const Period& period)
 {
     report::TabularLayout layout;
     layout.page.size = QPageSize::A4;
@@ -87,29 +111,16 @@ report::Document document(const QSqlQueryModel& model, const Period& period)
                       {33.5, QStringLiteral("مبلغ مانده"), 11}};
     layout.title = QStringLiteral("گزارش کارکرد");
     layout.periodLine = periodLine(period);
-
-    // Each row read once, its columns found once for all rows.
-    const QSqlRecord record = model.record();
-    const auto column = [&record](const char* name) { return record.indexOf(QLatin1String(name)); };
-    const int code = column("code"), account = column("tamirkar_name"), customer = column("customer"),
-              received = column("date_daryaft"), repaired = column("date_tamir"), delivered = column("date_tahvil"),
-              returned = column("date_bargasht"), price = column("price"), priceText = column("st_price"),
-              mandeh = column("mandeh"), mandehText = column("st_mandeh");
-    QVector<QStringList> rows;
-    rows.reserve(model.rowCount());
-    qint64 priceSum = 0;
-    qint64 mandehSum = 0;
-    for (int r = 0; r < model.rowCount(); ++r) {
-        const auto cell = [&model, r](int c) { return model.index(r, c).data(Qt::EditRole); };
-        const auto text = [&cell](int c) { return cell(c).toString().trimmed(); };
-        rows.append({text(code), text(account) + QLatin1Char(' ') + text(customer), text(received),
-                     text(repaired), text(delivered), text(returned), text(priceText), text(mandehText)});
-        priceSum += cell(price).toLongLong();
-        mandehSum += cell(mandeh).toLongLong();
-    }
-    layout.sums.insert(7, report::totalText(priceSum));
-    layout.sums.insert(8, report::totalText(mandehSum));
-    return report::tabularDocument(layout, std::move(rows));
+    layout.sums.insert(7, report::totalText(rows.priceSum()));
+    layout.sums.insert(8, report::totalText(rows.mandehSum()));
+    return report::tabularDocument(layout, rows.size(), [rows](int r) {
+        const auto text = [&rows, r](Column column) { return rows.text(r, column).toString(); };
+        // The account customer and the walk-in customer told apart, as on the receipt.
+        return QStringList{text(Code),      bidi::pair(text(Account), text(Customer)),
+                           text(Received),  text(Repaired),
+                           text(Delivered), text(Returned),
+                           text(PriceText), text(MandehText)};
+    });
 }
 
 } // namespace workreport

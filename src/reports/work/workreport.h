@@ -1,12 +1,13 @@
 #pragma once
 
 #include "print/reportlayout.h"
+#include "print/reportrenderer.h"
+#include "reports/work/workrows.h"
 
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStringList>
-
-class QSqlQueryModel;
+#include <QVariantMap>
+#include <optional>
 
 // The jobs whose date of one step lies in a range of days, narrowed by status
 // and by the beginnings of the two names; and the landscape page they print on.
@@ -33,8 +34,19 @@ struct Criteria
 // The message that stops the report for a range of two date keys, or empty when the range is usable.
 QString rangeProblem(const QString& fromKey, const QString& toKey);
 
-// Every column of the selected TableTamirat rows.
-QSqlQuery select(const QSqlDatabase& db, const Criteria& criteria);
+// The query behind the report: its SQL with named parameters, and their values.
+struct Statement
+{
+    QString sql;
+    QVariantMap params;
+};
+Statement statement(const Criteria& criteria);
+
+// The selected TableTamirat rows, read once from first to last. `progress` is
+// told the rows read so far (the total is not known: 0) every few thousand
+// rows and may stop the reading, which then gives nothing. Throws DbError.
+std::optional<Rows> read(const QSqlDatabase& db, const Criteria& criteria,
+                         const report::PageProgress& progress = {});
 
 struct Period
 {
@@ -44,7 +56,8 @@ struct Period
 };
 QString periodLine(const Period& period);
 
-// The rows of `model` (a result of select()) as printed, with the totals of price and mandeh.
-report::Document document(const QSqlQueryModel& model, const Period& period);
+// The rows as printed, with the totals of price and mandeh; a row's texts
+// are taken from `rows` only when its page is painted.
+report::Document document(const Rows& rows, const Period& period);
 
 } // namespace workreport
