@@ -31,6 +31,7 @@ class CountingMessages final : public Messages
 public:
     void show(const QString&, Icon) override { ++shown; }
     bool ask(const QString&, Icon, Answer) override { return false; }
+    int choose(const QString&, const QStringList& answers, int, Icon) override { return int(answers.size()) - 1; }
     std::optional<QString> input(const QString&, const QString&, const QString&) override
     {
         return std::nullopt;

@@ -152,7 +152,11 @@ private:
     // Fills both files with enough rows that they compress well below their size.
     void addRows(const QString& tag);
     QString drive() const { return m_drive->path(); }
-    BackupService service() { return BackupService(m_env->db, m_env->state); }
+    BackupService service()
+    {
+        return BackupService(m_env->db,
+                             {m_env->state.FiscalYear, m_env->state.YearDbPath, m_env->state.CommonDbPath});
+    }
 
     std::unique_ptr<TestEnv> m_env;
     std::unique_ptr<QTemporaryDir> m_drive;

@@ -2,7 +2,7 @@
 #include "app/users/userslist.h"
 #include "core/sentences.h"
 #include "data/sql.h"
-#include "jobs/receipt/receipt.h"
+#include "jobs/ui/receiptscreens.h"
 #include "recordingpreview.h"
 #include "reports/ui/debtorsscreen.h"
 #include "testenv.h"

@@ -2,6 +2,7 @@
 #include "barcodereader.h"
 #include "jobfixture.h"
 #include "jobs/receipt/devicelabel.h"
+#include "jobs/ui/receiptscreens.h"
 #include "jobs/receipt/jobbarcode.h"
 #include "pdftext.h"
 #include "recordingpreview.h"

@@ -3,6 +3,7 @@
 #include "jobs/jobsrepository.h"
 #include "jobs/ui/intakedialog.h"
 #include "jobs/receipt/devicelabel.h"
+#include "jobs/ui/receiptscreens.h"
 #include "pdftext.h"
 #include "recordingpreview.h"
 
