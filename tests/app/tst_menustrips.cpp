@@ -2,6 +2,7 @@
 #include "app/menu/menustrip.h"
 #include "app/rights.h"
 #include "menufixture.h"
+#include "windowshot.h"
 
 #include <QAbstractButton>
 #include <QScreen>
@@ -121,6 +122,7 @@ void TestMenuStrips::mainStripShowsItsEntriesInOrder()
     // The other features (and with them the warehouse) sit between the about and the exit entries.
     QCOMPARE(order, QStringList(
                         {"Image4", "Image2", "Image9", "Image10", "Image11", "Image12", "Image7", "Image8"}));
+    saveWindowShot(*strip, QStringLiteral("main-strip"));
     QCOMPARE(control("FormMain", "Image12")->toolTip(), QStringLiteral("درباره برنامه"));
     QCOMPARE(control("FormMain", "Label7")->text(), QStringLiteral("سایر امکانات"));
     QVERIFY(control("FormMain", "Label7")->y() > control("FormMain", "Image7")->y());
