@@ -271,6 +271,13 @@ bool ShopMigration::copyAll(const QVector<Source>& sources)
     const QSqlDatabase server = target.handle();
     try {
         Transaction tx(server);
+        // A year of another shop would stay beside this shop's common schema
+        // and be offered at login as one of its years.
+        for (const QString& year : fiscalyears::otherYears(server))
+            if (!m_years.contains(year))
+                return fail(QStringLiteral("روی سرور، «%1» از پیش هست و از این اطلاعات نیست؛ چیزی منتقل نشد.")
+                                .arg(yearSchemaName(year)),
+                            QStringLiteral("%1 is on the server but not in the folder").arg(yearSchemaName(year)));
         for (const Source& source : sources) {
             const QString filled = filledTableOf(server, source.schemaName);
             if (!filled.isEmpty())

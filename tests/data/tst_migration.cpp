@@ -225,25 +225,35 @@ void TestMigration::shopReadsTheSameOnTheServer()
 void TestMigration::refusedMoveLeavesServerAsItWas_data()
 {
     QTest::addColumn<bool>("serverHoldsAShop");
+    QTest::addColumn<QString>("yearOnServer");
     QTest::addColumn<QString>("changeOnServer");
     QTest::newRow("a payment lost on the way")
-        << false << QStringLiteral("delete from year_1403.TablePrice where id = 1");
+        << false << QString() << QStringLiteral("delete from year_1403.TablePrice where id = 1");
     QTest::newRow("a wallet changed on the way")
-        << false << QStringLiteral("update common.TableTamirkar set amount = amount + 1 where id = 2");
+        << false << QString() << QStringLiteral("update common.TableTamirkar set amount = amount + 1 where id = 2");
     QTest::newRow("a journal row too many")
-        << false
+        << false << QString()
         << QStringLiteral("insert into common.TableRooznameh(kind, price, paid_change, wallet_change) values "
                           "(3, 1, 0, 1)");
-    QTest::newRow("server already holds a shop") << true << QString();
+    QTest::newRow("server already holds a shop") << true << QString() << QString();
+    // An empty year of another shop is refused too: it would be offered at login beside this shop's years.
+    QTest::newRow("server holds a year the folder has not") << false << QStringLiteral("1390") << QString();
 }
 
 void TestMigration::refusedMoveLeavesServerAsItWas()
 {
     QFETCH(bool, serverHoldsAShop);
+    QFETCH(QString, yearOnServer);
     QFETCH(QString, changeOnServer);
     QTemporaryDir folder;
     fillShop(folder.path());
     ScratchServerDatabase target;
+    if (!yearOnServer.isEmpty()) {
+        Database other(QStringLiteral("migration-other-year"));
+        other.setServer(target.server());
+        QString error;
+        QVERIFY2(other.openYearOnServer(yearOnServer, &error), qPrintable(error));
+    }
     if (serverHoldsAShop) {
         Database other(QStringLiteral("migration-other"));
         other.setServer(target.server());
@@ -261,7 +271,10 @@ void TestMigration::refusedMoveLeavesServerAsItWas()
     QVERIFY(migration.tallies().isEmpty());
     for (const QString& year : kYears)
         QVERIFY(!serverHasSchema(target.server(), yearSchemaName(year)));
-    QCOMPARE(serverHasSchema(target.server(), QStringLiteral("common")), serverHoldsAShop);
+    QCOMPARE(serverHasSchema(target.server(), QStringLiteral("common")),
+             serverHoldsAShop || !yearOnServer.isEmpty());
+    if (!yearOnServer.isEmpty())
+        QVERIFY(migration.userMessage().contains(yearSchemaName(yearOnServer)));
     if (serverHoldsAShop) {
         Database other(QStringLiteral("migration-other"));
         other.setServer(target.server());

@@ -130,7 +130,7 @@ QString LegacyImport::reportPath() const
 bool LegacyImport::refuseFilledTarget()
 {
     if (m_server.onServer())
-        return false; // the move to the server refuses a schema that holds rows
+        return false; // the move to the server refuses a schema that holds rows, and another year's
     const QString common = commonDbPath(m_dataRoot);
     QStringList filled;
     if (QFileInfo::exists(common) && (rowsOf(common, QStringLiteral("TableTamirkar")) > 0 ||
