@@ -4,8 +4,8 @@
 #include "data/schema.h"
 #include "data/sql.h"
 #include "data/sqldialect.h"
+#include "data/sqlitehandle.h"
 
-#include <QSqlDriver>
 #include <sqlite3.h>
 
 namespace {
@@ -95,10 +95,7 @@ void addSearchFunction(const QSqlDatabase& db)
         addServerSearchFunction(db);
         return;
     }
-    const QVariant handle = db.driver()->handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw DbError(QStringLiteral("the search function needs a SQLite connection"));
-    auto* connection = *static_cast<sqlite3* const*>(handle.data());
+    sqlite3* connection = sqliteHandle(db);
     const int flags = SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     if (connection == nullptr ||
         sqlite3_create_function_v2(connection, searchtext::kSqlFunction, 1, flags, nullptr, searchKey,

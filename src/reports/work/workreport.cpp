@@ -3,13 +3,10 @@
 #include "core/bidi.h"
 #include "core/searchtext.h"
 #include "data/searchsql.h"
-#include "data/sql.h"
-#include "data/sqlonce.h"
+#include "data/forwardrows.h"
 #include "print/tabularlayout.h"
 #include "reports/reportkeys.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace workreport {
 
@@ -38,34 +35,47 @@ QString rangeProblem(const QString& fromKey, const QString& toKey)
     return QString();
 }
 
+namespace {
+
+// Jobs whose `column` begins with the typed name by the search rule: a "%" or
+// "_" typed is not a wildcard. No name typed selects every job that has one,
+// without keying the name of every job of the year.
+void addNameCondition(Statement& selection, const QString& column, const QString& param, const QString& typed)
+{
+    if (searchtext::typedKey(typed).isEmpty()) {
+        selection.sql += QStringLiteral(" and %1 is not null").arg(column);
+        return;
+    }
+    selection.sql += QStringLiteral(" and %1 like :%2 escape '\\'").arg(keyed(column), param);
+    selection.params.insert(param, prefixPattern(typed));
+}
+
+} // namespace
+
 Statement statement(const Criteria& criteria)
 {
     static const QStringList keyColumns = {QStringLiteral("dd"), QStringLiteral("dt"), QStringLiteral("dtv"),
                                            QStringLiteral("db")};
     const QString keyColumn = keyColumns.value(criteria.dateKind, keyColumns.first());
-    // The columns in the order of Rows::append. Typed names match by the search
-    // rule: a "%" or "_" in them is not a wildcard.
-    QString sql =
+    // The columns in the order of Rows::append.
+    Statement selection{
         QStringLiteral("select code, date_daryaft, date_tamir, date_tahvil, date_bargasht, tamirkar_name,"
                        " customer, devicename, st_price, st_mandeh, status, price, mandeh"
-                       " from TableTamirat where %1 >= :from and %1 <= :to"
-                       " and %2 like :customer escape '\\'"
-                       " and %3 like :account escape '\\'")
-            .arg(keyColumn, keyed(QStringLiteral("customer")), keyed(QStringLiteral("tamirkar_name")));
-    QVariantMap params{{"from", keyValue(criteria.fromKey)},
-                       {"to", keyValue(criteria.toKey)},
-                       {"customer", prefixPattern(criteria.customer)},
-                       {"account", prefixPattern(criteria.account)}};
+                       " from TableTamirat where %1 >= :from and %1 <= :to")
+            .arg(keyColumn),
+        {{"from", keyValue(criteria.fromKey)}, {"to", keyValue(criteria.toKey)}}};
+    addNameCondition(selection, QStringLiteral("customer"), QStringLiteral("customer"), criteria.customer);
+    addNameCondition(selection, QStringLiteral("tamirkar_name"), QStringLiteral("account"), criteria.account);
     if (criteria.status.trimmed() != kAllStatuses) {
-        sql += QStringLiteral(" and status = :status");
-        params.insert(QStringLiteral("status"), criteria.status.trimmed());
+        selection.sql += QStringLiteral(" and status = :status");
+        selection.params.insert(QStringLiteral("status"), criteria.status.trimmed());
     }
     if (!searchtext::typedKey(criteria.codePrefix).isEmpty()) {
-        sql +=
+        selection.sql +=
             QStringLiteral(" and %1 like :code escape '\\'").arg(keyed(QStringLiteral("cast(code as text)")));
-        params.insert(QStringLiteral("code"), prefixPattern(criteria.codePrefix));
+        selection.params.insert(QStringLiteral("code"), prefixPattern(criteria.codePrefix));
     }
-    return {sql, params};
+    return selection;
 }
 
 std::optional<Rows> read(const QSqlDatabase& db, const Criteria& criteria,
@@ -76,15 +86,13 @@ std::optional<Rows> read(const QSqlDatabase& db, const Criteria& criteria,
     if (progress && !progress(0, 0))
         return std::nullopt;
     const Statement selection = statement(criteria);
-    QSqlQuery query = runSqlOnce(db, selection.sql, selection.params);
+    ForwardRows selected(db, selection.sql, selection.params);
     Rows rows;
-    while (query.next()) {
-        rows.append(query);
+    while (selected.next()) {
+        rows.append(selected);
         if (progress && rows.size() % kProgressStep == 0 && !progress(rows.size(), 0))
             return std::nullopt;
     }
-    if (query.lastError().isValid())
-        throw DbError(query.lastError().text());
     return rows;
 }
 

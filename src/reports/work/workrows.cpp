@@ -1,7 +1,6 @@
 #include "reports/work/workrows.h"
 
-#include <QSqlQuery>
-#include <QVariant>
+#include "data/forwardrows.h"
 
 namespace workreport {
 
@@ -12,16 +11,14 @@ QStringView Rows::text(int row, Column column) const
     return QStringView(m_chars).mid(begin, m_ends.at(cell) - begin);
 }
 
-void Rows::append(const QSqlQuery& query)
+void Rows::append(const ForwardRows& row)
 {
     for (int column = 0; column < kColumnCount; ++column) {
-        const QVariant value = query.value(column);
-        if (!value.isNull())
-            m_chars.append(QStringView(value.toString()).trimmed());
+        m_chars.append(row.text(column).trimmed());
         m_ends.append(quint32(m_chars.size()));
     }
-    m_priceSum += query.value(kColumnCount).toLongLong();
-    m_mandehSum += query.value(kColumnCount + 1).toLongLong();
+    m_priceSum += row.integer(kColumnCount);
+    m_mandehSum += row.integer(kColumnCount + 1);
 }
 
 } // namespace workreport

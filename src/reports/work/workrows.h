@@ -4,7 +4,7 @@
 #include <QStringView>
 #include <QVector>
 
-class QSqlQuery;
+class ForwardRows;
 
 namespace workreport {
 
@@ -38,9 +38,9 @@ public:
     qint64 priceSum() const { return m_priceSum; }
     qint64 mandehSum() const { return m_mandehSum; }
 
-    // Takes the current row of a query whose columns are the Column order,
+    // Takes the current row of a selection whose columns are the Column order,
     // then the numeric price and mandeh.
-    void append(const QSqlQuery& query);
+    void append(const ForwardRows& row);
 
 private:
     QString m_chars;
