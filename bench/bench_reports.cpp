@@ -5,9 +5,10 @@
 // and the peak memory of the program so far; beside them the floor, the
 // report's main query run bare through SQLite's own C interface on the same
 // file. Build it optimised (-DCMAKE_BUILD_TYPE=RelWithDebInfo) and run
-//   bench_reports [jobs] [work|debtors|chart|cash] [nopdf]
+//   bench_reports [jobs] [work|debtors|chart|cash] [nopdf|look]
 // one report at a time for a peak memory of that report alone; "nopdf"
-// stops each report at its first page.
+// stops each report at its first page; "look" leaves the preview open, on a
+// real display, for a person to page through until the window is closed.
 #include "accounts/journal.h"
 #include "app/messages.h"
 #include "app/sharedstate.h"
@@ -181,6 +182,8 @@ struct Timing
 
 // From a prepared document: the preview until its first page is painted, then the PDF.
 // The floor is timed between the two and counts in neither.
+bool lookAtPreview = false;
+
 void finish(const Timing& timing, const report::Document& document, const QString& pdf)
 {
     QElapsedTimer sinceReady;
@@ -196,6 +199,14 @@ void finish(const Timing& timing, const report::Document& document, const QStrin
     const double firstPageMs = timing.readMs + sinceReady.nsecsElapsed() / 1e6;
     qApp->removeEventFilter(&paint);
     const long previewPeak = peakMegabytes();
+    if (lookAtPreview) {
+        std::printf("%s: first page shown after %.0f ms; close the preview to go on\n", timing.report, firstPageMs);
+        std::fflush(stdout);
+        window->showMaximized();
+        while (window->isVisible())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        std::printf("%s: peak while paging %ld MB\n", timing.report, peakMegabytes());
+    }
     window->close();
     QElapsedTimer clock;
     clock.start();
@@ -316,7 +327,8 @@ int main(int argc, char* argv[])
     state.FiscalYear = QStringLiteral("1403");
     state.TodaySolarDate = QStringLiteral("1403/08/18");
     state.ShopName = QStringLiteral("تعمیرگاه");
-    const bool withPdf = argc <= 3 || QLatin1String(argv[3]) != QLatin1String("nopdf");
+    lookAtPreview = argc > 3 && QLatin1String(argv[3]) == QLatin1String("look");
+    const bool withPdf = argc <= 3;
     const QString pdf = withPdf ? dir.filePath(QStringLiteral("report.pdf")) : QString();
     const auto wanted = [&only](const char* name) { return only.isEmpty() || only == QLatin1String(name); };
     if (wanted("work"))
