@@ -3,6 +3,7 @@
 #include "data/dataroot.h"
 #include "data/passwordverifier.h"
 #include "data/sql.h"
+#include "reports/debtors/debtorsreport.h"
 #include "legacyshop.h"
 #include "testfiles.h"
 #include "testserver.h"
@@ -80,6 +81,7 @@ private Q_SLOTS:
     void importsEveryPlaceTheShopKeepsItsFiles_data();
     void importsEveryPlaceTheShopKeepsItsFiles();
     void importedShopKeepsItsIdsUsersAndJournal();
+    void importedShopOwesWhatItsJobsSay();
     void reportsEveryDirtyValue_data();
     void reportsEveryDirtyValue();
     void importsDirtyValuesAsTheyAre();
@@ -275,6 +277,63 @@ void TestLegacyImport::importedShopKeepsItsIdsUsersAndJournal()
         QVERIFY(indexes(db).contains(QStringLiteral("idx_tamirat_search")));
         QCOMPARE(indexes(db), indexes(fresh.handle()));
     }
+}
+
+// The debtors report of an imported year sums, per debtor, what the earlier
+// file's unpaid jobs still owe: the account customer's name where the job has
+// one, else the walk-in customer's.
+void TestLegacyImport::importedShopOwesWhatItsJobsSay()
+{
+    QTemporaryDir dir;
+    const ScratchServerDatabase scratch;
+    const QString dataRoot = dir.filePath(QStringLiteral("data"));
+    LegacyImport import(legacyShopFolder(QStringLiteral("clean")), dataRoot, scratch.server());
+    QVERIFY2(import.run(), qPrintable(import.errorText()));
+    ImportedShop shop(dataRoot, scratch.server(), QStringLiteral("1403"));
+    QVERIFY(shop.opened());
+
+    const QJsonObject jobs = legacyExpectedFiles(QStringLiteral("clean"))
+                                 .value(QStringLiteral("1403.mdb"))
+                                 .toObject()
+                                 .value(QStringLiteral("tables"))
+                                 .toObject()
+                                 .value(QStringLiteral("TableTamirat"))
+                                 .toObject();
+    QHash<QString, int> at;
+    const QJsonArray columns = jobs.value(QStringLiteral("columns")).toArray();
+    for (int i = 0; i < columns.size(); ++i)
+        at.insert(columns.at(i).toArray().at(0).toString(), i);
+    QMap<QString, qint64> owed;
+    QSet<QString> accountNames, walkInNames;
+    for (const QJsonValue& value : jobs.value(QStringLiteral("rows")).toArray()) {
+        const QJsonArray job = value.toArray();
+        const QJsonValue delivered = job.at(at.value(QStringLiteral("dtv")));
+        if (job.at(at.value(QStringLiteral("status"))).toString() != QStringLiteral("بدهکار") ||
+            job.at(at.value(QStringLiteral("dd"))).toDouble() < 14030101 || delivered.isNull() ||
+            delivered.toDouble() > 14031230)
+            continue;
+        const QString account = job.at(at.value(QStringLiteral("tamirkar_name"))).toString().trimmed();
+        const QString customer = job.at(at.value(QStringLiteral("customer"))).toString().trimmed();
+        (account.isEmpty() ? walkInNames : accountNames) << (account.isEmpty() ? customer : account);
+        owed[account.isEmpty() ? customer : account] +=
+            qint64(job.at(at.value(QStringLiteral("mandeh"))).toDouble());
+    }
+    // The shop's account and walk-in customers have no name in common, so
+    // each debtor's sum is that of their own jobs.
+    QVERIFY(!accountNames.intersects(walkInNames));
+    owed.removeIf([](const auto& debtor) { return debtor.value() == 0; });
+    QVERIFY(owed.size() > 5);
+
+    DebtorsReport debtors(QStringLiteral("1403"), shop.db());
+    debtors.build(QDate(2025, 3, 20)); // 1403/12/30, the year's last day
+    QMap<QString, qint64> reported;
+    qint64 previous = std::numeric_limits<qint64>::max();
+    for (const DebtorsReport::Row& row : debtors.rows()) {
+        QVERIFY2(row.sum <= previous, "largest sum first");
+        previous = row.sum;
+        reported.insert(row.name, row.sum);
+    }
+    QCOMPARE(reported, owed);
 }
 
 void TestLegacyImport::reportsEveryDirtyValue_data()
