@@ -1,4 +1,5 @@
 #include "data/dataroot.h"
+#include "data/forwardrows.h"
 #include "data/schema.h"
 #include "data/sql.h"
 #include "testenv.h"
@@ -21,6 +22,7 @@ private Q_SLOTS:
     void likeLiteralMatchesTypedTextOnly_data();
     void likeLiteralMatchesTypedTextOnly();
     void unopenableFileIsReported();
+    void rowsReadOnceAsStored();
     void schemasAreVersionedOnServer();
     void unreachableServerIsReported();
     void yearOnServerIsAskedBeforeMade();
@@ -157,6 +159,31 @@ void TestDatabase::likeLiteralMatchesTypedTextOnly()
                {{"p", "%" + likeLiteral(typed) + "%"}})
             .toInt();
     QCOMPARE(count, matches);
+}
+
+// Rows read forward from the engine's own statement: texts as stored, spaces
+// and Persian letters included, NULL as empty, sums past 32 bits, and a
+// statement the engine refuses reported, not read as no rows.
+void TestDatabase::rowsReadOnceAsStored()
+{
+    TestEnv env;
+    env.exec("insert into TableTamirat(code, customer, devicename, price) values"
+             " (1, ' کاوه یزدانی ', 'Nour Co.', 5000000000), (2, null, '', 7)");
+    ForwardRows rows(env.sql(),
+                     QStringLiteral("select code, customer, devicename, price from TableTamirat"
+                                    " where price >= :least and devicename like :device order by code"),
+                     {{QStringLiteral("least"), 7}, {QStringLiteral("device"), QStringLiteral("%")}});
+    QVERIFY(rows.next());
+    QCOMPARE(rows.integer(0), 1);
+    QCOMPARE(rows.text(1).toString(), QStringLiteral(" کاوه یزدانی "));
+    QCOMPARE(rows.text(2).toString(), QStringLiteral("Nour Co."));
+    QCOMPARE(rows.integer(3), Q_INT64_C(5000000000));
+    QVERIFY(rows.next());
+    QVERIFY(rows.text(1).isEmpty());
+    QCOMPARE(rows.text(3).toString(), QStringLiteral("7"));
+    QVERIFY(!rows.next());
+
+    QVERIFY_THROWS_EXCEPTION(DbError, ForwardRows(env.sql(), QStringLiteral("select nothing from nowhere"), {}));
 }
 
 void TestDatabase::unopenableFileIsReported()
