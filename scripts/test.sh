@@ -21,7 +21,9 @@ cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs"
 
 if [ "${NURVEX_SKIP_SANITIZERS:-0}" != 1 ]; then
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNURVEX_WERROR=ON -DNURVEX_SANITIZE=ON
+  # The benchmarks were built above; they are timed by hand, never run here.
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNURVEX_WERROR=ON -DNURVEX_SANITIZE=ON \
+    -DNURVEX_BUILD_BENCH=OFF
   cmake --build build-asan -j "$jobs"
   LANG=fa_IR.UTF-8 LC_ALL=fa_IR.UTF-8 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
