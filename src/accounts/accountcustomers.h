@@ -23,12 +23,12 @@ public:
     static inline const QString kDuplicate = QStringLiteral("اطلاعات این مشتری قبلا ثبت شده");
     static inline const QString kHasJobs = QStringLiteral("اطلاعات این مشتری قابل حذف نمی باشد");
     static inline const QString kHasMoney =
-        QStringLiteral("کیف پول این مشتری خالی نیست و قابل حذف نمی باشد؛ ابتدا موجودی کیف پول را صفر کنید");
+        QStringLiteral("کیف پول این مشتری ثابت خالی نیست و قابل حذف نمی باشد؛ ابتدا موجودی کیف پول را صفر کنید");
     // %1: the fiscal year whose file holds the customer's jobs or could not be read.
     static inline const QString kHasJobsInYear =
-        QStringLiteral("این مشتری در سال مالی %1 کار ثبت شده دارد و قابل حذف نمی باشد");
+        QStringLiteral("این مشتری ثابت در سال مالی %1 کار ثبت شده دارد و قابل حذف نمی باشد");
     static inline const QString kYearUnreadable =
-        QStringLiteral("فایل اطلاعات سال مالی %1 خوانده نشد؛ مشتری حذف نشد");
+        QStringLiteral("فایل اطلاعات سال مالی %1 خوانده نشد؛ مشتری ثابت حذف نشد");
 
     explicit AccountCustomers(const QSqlDatabase& db) : m_db(db) {}
 

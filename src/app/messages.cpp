@@ -2,6 +2,7 @@
 
 #include "app/input/buttonrow.h"
 #include "app/menu/windowplacement.h"
+#include "core/bidi.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -71,7 +72,7 @@ protected:
 
 bool confirmDelete(Messages& messages, const QString& record)
 {
-    return messages.ask(QStringLiteral("آیا میخواهید این اطلاعات را حذف کنید؟\n") + record,
+    return messages.ask(QStringLiteral("آیا میخواهید این اطلاعات را حذف کنید؟\n") + bidi::latinRuns(record),
                         Messages::Icon::Warning, Messages::Answer::No);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 // Right-to-left text that carries Latin pieces: a date, an amount, a code, a
 // path. Each piece is set apart as an isolated run, so the characters at its
@@ -12,6 +13,13 @@ namespace bidi {
 QString leftToRight(const QString& text);
 // A value that takes the direction of its own first letter, whatever surrounds it.
 QString isolated(const QString& value);
+// Free text such as a name shown in a right-to-left cell or line: each run of
+// Latin words is set apart left to right, so that "Nour Co." keeps its period
+// after "Co" and not before "Nour", also inside a Persian name. Text without
+// Latin letters, or already carrying direction marks, is returned as it is.
+QString latinRuns(const QString& text);
+// The same for a grid cell's value; numbers and other values stay as they are.
+QVariant latinRuns(const QVariant& value);
 // Two names side by side, "first - second", each isolated so that a Latin name
 // carries neither the dash nor the other name along; one alone when the other is empty.
 QString pair(const QString& first, const QString& second);

@@ -1,5 +1,6 @@
 #include "jobs/joblistmodel.h"
 
+#include "core/bidi.h"
 #include "data/database.h"
 #include "data/sql.h"
 
@@ -112,9 +113,11 @@ QVariant JobListModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);
-    if (role != Qt::DisplayRole && role != Qt::EditRole)
-        return {};
-    return record(index.row()).value(index.column());
+    if (role == Qt::EditRole)
+        return record(index.row()).value(index.column());
+    if (role == Qt::DisplayRole)
+        return bidi::latinRuns(record(index.row()).value(index.column()));
+    return {};
 }
 
 QVariant JobListModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -1,5 +1,6 @@
 #include "print/tabularlayout.h"
 
+#include "core/bidi.h"
 #include "core/money.h"
 
 namespace report {
@@ -69,8 +70,8 @@ Band rowBand(const TabularLayout& layout, const QVector<double>& lefts, double f
     Band band;
     band.heightMm = kRowMm;
     for (int i = 0; i < layout.columns.size(); ++i) {
-        band.text(cellBox(layout, lefts, i, 0, kRowMm), cells.value(i), layout.columns.at(i).rowPoints,
-                  Qt::AlignCenter);
+        band.text(cellBox(layout, lefts, i, 0, kRowMm), bidi::latinRuns(cells.value(i)),
+                  layout.columns.at(i).rowPoints, Qt::AlignCenter);
     }
     columnLines(band, lefts, frameRight, 0, kRowMm);
     band.line({layout.frameLeftMm, kRowMm}, {frameRight, kRowMm});

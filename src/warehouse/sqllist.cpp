@@ -1,5 +1,6 @@
 #include "warehouse/sqllist.h"
 
+#include "core/bidi.h"
 #include "data/sql.h"
 
 #include <QSqlError>
@@ -46,6 +47,8 @@ QVariant SqlList::data(const QModelIndex& index, int role) const
 {
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);
+    if (role == Qt::DisplayRole)
+        return bidi::latinRuns(QSqlQueryModel::data(index, role));
     return QSqlQueryModel::data(index, role);
 }
 

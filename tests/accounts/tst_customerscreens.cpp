@@ -114,6 +114,11 @@ void TestCustomerScreens::listOpensOnNewest()
         QCOMPARE(grid->columnWidth(column), widths.at(column));
     }
     QCOMPARE(grid->model()->index(3, 2).data().toString(), QStringLiteral("5000"));
+
+    // Tab leaves the list for its buttons, which have no keys of their own.
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(QApplication::focusWidget(), grid);
+    QCOMPARE(tabStops(1), QStringList{"SpeedButton5"});
 }
 
 void TestCustomerScreens::rightsGovernButtons_data()
@@ -237,7 +242,7 @@ void TestCustomerScreens::walletKeepsCursor()
         // The dialog names the customer and the balance, and its buttons say what they do.
         QCOMPARE(kif.windowTitle(), QStringLiteral("کیف پول احمد"));
         QCOMPARE(kif.findChild<QLabel*>("Label3")->text(),
-                 QStringLiteral("مشتری: احمد     موجودی کیف پول: 100,000 تومان"));
+                 QStringLiteral("مشتری ثابت: احمد     موجودی کیف پول: 100,000 تومان"));
         QCOMPARE(button(&kif, "SpeedButton5")->text(), QStringLiteral("افزودن به کیف"));
         QCOMPARE(button(&kif, "SpeedButton6")->text(), QStringLiteral("کسر از کیف"));
         QCOMPARE(kif.amountEdit()->text(), QString());
@@ -329,6 +334,8 @@ void TestCustomerScreens::editAndDelete()
         QCOMPARE(selected, newName);
     }
     QCOMPARE(env.messages.shown, messages);
+    if (action != "edit")
+        QCOMPARE(env.messages.asked, QStringList{"آیا میخواهید این اطلاعات را حذف کنید؟\nمشتری ثابت مهدی"});
     QCOMPARE(shownNames(form.grid()), names);
     QCOMPARE(form.grid()->recNo(), action == "edit" ? 2 : recNo);
 }

@@ -1,4 +1,3 @@
-#include "modaldriver.h"
 #include "accounts/payments.h"
 #include "accounts/settlement.h"
 #include "accounts/ui/formaddprice.h"
@@ -9,7 +8,9 @@
 #include "app/input/fields.h"
 #include "core/money.h"
 #include "core/sentences.h"
+#include "modaldriver.h"
 #include "screenfixture.h"
+#include "typing.h"
 #include "windowshot.h"
 
 #include <QLabel>
@@ -45,6 +46,7 @@ private Q_SLOTS:
     void rowKinds();
     void escapeDoesNotClose_data();
     void escapeDoesNotClose();
+    void tabWalksTheButtonsInOrder();
     void failedReadSaysRead();
 };
 
@@ -418,14 +420,18 @@ void TestPaymentScreens::transfer_data()
     QTest::addColumn<bool>("closes");
     QTest::addColumn<qint64>("chosen");
     QTest::addColumn<QString>("message");
-    QTest::newRow("proposed sum") << false << QString() << true << qint64(150000) << "";
-    QTest::newRow("part of it") << false << "60000" << true << qint64(60000) << "";
-    QTest::newRow("one toman more") << false << "150001" << false << qint64(0)
-                                    << "بیش از مبلغ پرداخت شده را نمیتوانید به کیف پول تعمیرکار انتقال دهید";
+    // F2 in the amount transfers as the button does.
+    QTest::addColumn<bool>("byF2");
+    QTest::newRow("proposed sum") << false << QString() << true << qint64(150000) << "" << false;
+    QTest::newRow("proposed sum, F2") << false << QString() << true << qint64(150000) << "" << true;
+    QTest::newRow("part of it") << false << "60000" << true << qint64(60000) << "" << false;
+    QTest::newRow("one toman more, F2")
+        << false << "150001" << false << qint64(0)
+        << "بیش از مبلغ پرداخت شده را نمیتوانید به کیف پول تعمیرکار انتقال دهید" << true;
     QTest::newRow("not a number") << false << "15%" << false << qint64(0)
-                                  << "لطفا مبلغ را فقط با رقم و به صورت عدد صحیح وارد نمایید";
+                                  << "لطفا مبلغ را فقط با رقم و به صورت عدد صحیح وارد نمایید" << false;
     QTest::newRow("walk-in job") << true << QString() << true << qint64(0)
-                                 << "این کار مشتری ثابت ندارد؛ مبلغی به کیف پول منتقل نشد";
+                                 << "این کار مشتری ثابت ندارد؛ مبلغی به کیف پول منتقل نشد" << false;
 }
 
 void TestPaymentScreens::transfer()
@@ -435,6 +441,7 @@ void TestPaymentScreens::transfer()
     QFETCH(bool, closes);
     QFETCH(qint64, chosen);
     QFETCH(QString, message);
+    QFETCH(bool, byF2);
     TestEnv env;
     const QString account = addCustomer(env, "تعمیرکار", 20000);
     env.state.SelectedAccountId = walkIn ? QString() : account;
@@ -451,7 +458,10 @@ void TestPaymentScreens::transfer()
     if (!typed.isNull())
         dialog.amountEdit()->setText(typed);
 
-    button(&dialog, "SpeedButton5")->click();
+    if (byF2)
+        QTest::keyClick(dialog.amountEdit(), Qt::Key_F2);
+    else
+        button(&dialog, "SpeedButton5")->click();
 
     QCOMPARE(dialog.isVisible(), !closes);
     QCOMPARE(env.messages.shown, message.isEmpty() ? QStringList{} : QStringList{message});
@@ -515,6 +525,19 @@ void TestPaymentScreens::escapeDoesNotClose()
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->result(), int(QDialog::Rejected));
     QVERIFY(env.messages.shown.isEmpty());
+}
+
+void TestPaymentScreens::tabWalksTheButtonsInOrder()
+{
+    TestEnv env;
+    prepareJob(env, 10000, 0, {1000, 2500});
+    FormPrice form(env.ctx, nullptr);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.grid()->setFocus();
+
+    // From a list with rows, as the buttons stand from right to left.
+    QCOMPARE(tabStops(4), (QStringList{"SpeedButton5", "SpeedButton6", "SpeedButton2", "SpeedButton1"}));
 }
 
 void TestPaymentScreens::failedReadSaysRead()

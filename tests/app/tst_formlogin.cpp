@@ -215,6 +215,8 @@ void TestFormLogin::refusalKeepsLoginAndFocusesField()
     f.child<QPushButton>("BitBtn1")->click();
     QCOMPARE(f.env.messages.shown.last(), login::kWrongUserOrPassword);
     QCOMPARE(QApplication::focusWidget(), f.child<QLineEdit>("Edit1"));
+    // The refused name is selected for retyping.
+    QCOMPARE(f.child<QLineEdit>("Edit1")->selectedText(), QStringLiteral("ali"));
     QVERIFY(f.form.isVisible());
     QVERIFY(!f.form.mainMenu().window()->isVisible());
 }

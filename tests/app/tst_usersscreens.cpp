@@ -1,6 +1,7 @@
 #include "app/users/userdialog.h"
 #include "app/users/userslist.h"
 #include "app/users/userssteps.h"
+#include "typing.h"
 #include "usersfixture.h"
 
 #include "data/passwordverifier.h"
@@ -208,7 +209,9 @@ void TestUsersScreens::deleteKeepsTheCursorNearTheRow()
     const QString doomed = gridNames(list).value(row);
     m_env->messages.answers = {true};
     QTest::mouseClick(child<QAbstractButton>(list, "SpeedButton3"), Qt::LeftButton);
-    QCOMPARE(m_env->messages.asked, QStringList{"آیا میخواهید این اطلاعات را حذف کنید؟\nکاربر " + doomed});
+    // The Latin name is set apart, so that it reads left to right in the question.
+    QCOMPARE(m_env->messages.asked,
+             QStringList{"آیا میخواهید این اطلاعات را حذف کنید؟\nکاربر \u2066" + doomed + "\u2069"});
     QCOMPARE(gridNames(list), left);
     QCOMPARE(list.currentRow(), cursor);
 }
@@ -240,6 +243,8 @@ void TestUsersScreens::searchNarrowsTheListAndEnterGoesToTheGrid()
     QCOMPARE(gridNames(list), QStringList{"Sara"});
     QTest::keyClick(search, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), child<QTableView>(list, "DBGrid1"));
+    // Tab leaves the list for the buttons, which have no keys of their own.
+    QVERIFY(tabStops(3).contains(QStringLiteral("SpeedButton1")));
     // The list is read again, and the search box emptied, each time the screen is shown.
     list.hide();
     showActive(list);

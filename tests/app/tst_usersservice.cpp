@@ -175,7 +175,7 @@ void TestUsersService::deleteAsksFirst()
     QVERIFY(removeUser(m_env->ctx, sara));
     // The question names the user, and Enter answers No.
     QCOMPARE(m_env->messages.asked,
-             QStringList(2, QStringLiteral("آیا میخواهید این اطلاعات را حذف کنید؟\nکاربر Sara")));
+             QStringList(2, QStringLiteral("آیا میخواهید این اطلاعات را حذف کنید؟\nکاربر \u2066Sara\u2069")));
     QCOMPARE(m_env->messages.askedDefaults, QList<Messages::Answer>(2, Messages::Answer::No));
     QCOMPARE(names(users.list()), QStringList({"admin", "ali"}));
 }

@@ -531,9 +531,10 @@ void TestWorkReport::rowsAreWhatTheQueryGives()
     expectedPrinted.sort();
     printed.sort();
     QCOMPARE(printed, expectedPrinted);
-    // The account customer, then the walk-in customer, each set apart; a walk-in alone.
+    // The account customer, then the walk-in customer, each set apart (a Latin
+    // name also left to right); a walk-in alone.
     QStringList names{"\u2068علی رضایی\u2069", "\u2068علی رضایی\u2069 - \u2068علی رضایی\u2069",
-                      "\u2068همکار\u2069 - \u2068x\u2069"};
+                      "\u2068همکار\u2069 - \u2068\u2066x\u2069\u2069"};
     names.sort();
     printedNames.sort();
     QCOMPARE(printedNames, names);

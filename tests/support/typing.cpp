@@ -17,3 +17,13 @@ void typeKeys(QWidget* field, const QString& keys)
         QApplication::sendEvent(field, &release);
     }
 }
+
+QStringList tabStops(int count)
+{
+    QStringList reached;
+    for (int i = 0; i < count && QApplication::focusWidget(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget()->objectName();
+    }
+    return reached;
+}

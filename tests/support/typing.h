@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -8,3 +9,6 @@ class QWidget;
 // character as the text of its own key press (so Persian digits arrive as
 // typed on a Persian layout); "\b" is Backspace.
 void typeKeys(QWidget* field, const QString& keys);
+
+// Presses Tab `count` times from the focused widget; the objectName of each widget the focus reaches.
+QStringList tabStops(int count);

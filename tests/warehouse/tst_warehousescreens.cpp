@@ -186,6 +186,8 @@ void TestWarehouseScreens::searchBoxFiltersAsTypedAndEnterGoesToGrid()
     QCOMPARE(screen.list().rows().text("name"), QString("کابل شارژ"));
     pressEnter(search);
     QCOMPARE(QApplication::focusWidget(), grid);
+    // Tab leaves the list for the buttons, which have no keys of their own.
+    QVERIFY(tabStops(1).constFirst() != grid->objectName());
 }
 
 void TestWarehouseScreens::itemListColumnsAndNewItemSelected()

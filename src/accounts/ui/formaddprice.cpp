@@ -11,6 +11,7 @@
 #include "app/messages.h"
 #include "app/screenfailure.h"
 #include "app/today.h"
+#include "core/bidi.h"
 #include "core/money.h"
 #include "core/sentences.h"
 #include "data/database.h"
@@ -90,8 +91,9 @@ void FormAddPrice::prepare(const QString& amount)
     m_dateLabel->setText(wording.date);
     // The clerk sees whose wallet pays, what it holds and what the job still owes.
     m_about->setVisible(state.PaymentKind == payments::FromWallet);
-    m_about->setText(QStringLiteral("مشتری: %1\nموجودی کیف پول: %2 تومان     مانده کار: %3 تومان")
-                         .arg(state.SelectedAccountName, money::textOrZero(state.AccountWallet),
+    m_about->setText(bidi::labelled(QStringLiteral("مشتری ثابت: "), state.SelectedAccountName) +
+                     QStringLiteral("\nموجودی کیف پول: %1 تومان     مانده کار: %2 تومان")
+                         .arg(money::textOrZero(state.AccountWallet),
                               money::textOrZero(state.JobPrice - state.JobPaidSum)));
     m_amount->clear();
     m_amount->setText(amount);

@@ -6,6 +6,7 @@
 #include "app/input/fields.h"
 #include "app/messages.h"
 #include "app/screenfailure.h"
+#include "core/bidi.h"
 #include "core/money.h"
 #include "core/sentences.h"
 #include "data/database.h"
@@ -51,8 +52,8 @@ Formkif::Formkif(AppContext& ctx, QWidget* parent)
 void Formkif::showCustomer(const QString& name, qint64 balance)
 {
     setWindowTitle(QStringLiteral("کیف پول ") + name);
-    m_balance->setText(
-        QStringLiteral("مشتری: %1     موجودی کیف پول: %2 تومان").arg(name, money::textOrZero(balance)));
+    m_balance->setText(bidi::labelled(QStringLiteral("مشتری ثابت: "), name) +
+                       QStringLiteral("     موجودی کیف پول: %1 تومان").arg(money::textOrZero(balance)));
 }
 
 void Formkif::showEvent(QShowEvent* event)

@@ -46,6 +46,11 @@ FormPrice::FormPrice(AppContext& ctx, QWidget* parent)
     layout->addWidget(m_grid);
     layout->addWidget(m_balance);
     resize(660, 440);
+    // From the list, Tab walks the buttons as they stand, right to left.
+    setTabOrder(m_grid, received);
+    setTabOrder(received, m_discount);
+    setTabOrder(m_discount, fromWallet);
+    setTabOrder(fromWallet, m_delete);
 
     connect(received, &QToolButton::clicked, this, [this] { enter(payments::Received, 1); });
     connect(m_discount, &QToolButton::clicked, this, [this] { enter(payments::Discount, 2); });

@@ -4,6 +4,7 @@
 #include "accounts/ui/screenparts.h"
 #include "accounts/wallet.h"
 #include "app/appcontext.h"
+#include "app/input/buttonrow.h"
 #include "app/input/fields.h"
 #include "app/messages.h"
 #include "app/screenfailure.h"
@@ -33,19 +34,15 @@ FormResultprice::FormResultprice(AppContext& ctx, QWidget* parent)
     amountRow->addWidget(label(this, "Label2", QStringLiteral("مبلغ قابل انتقال:")));
     amountRow->addWidget(m_amount);
     amountRow->addWidget(label(this, "Label3", QStringLiteral("تومان")));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(transferButton);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(question);
     layout->addLayout(amountRow);
-    layout->addLayout(buttons);
+    // F2 transfers, as it saves in every other dialog; Enter in the amount stays unused.
+    layout->addLayout(buttonrow::saveCancel(this, transferButton, cancel));
     layout->addWidget(closeHint);
     setFixedSize(480, 170);
 
     connect(transferButton, &QToolButton::clicked, this, &FormResultprice::transfer);
-    connect(cancel, &QToolButton::clicked, this, &QDialog::reject);
     // Only money really paid can go into the wallet: discounts are left out.
     qint64 refundable = 0;
     guarded(m_ctx.messages, sentences::kReadFailed,

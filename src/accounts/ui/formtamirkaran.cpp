@@ -126,8 +126,8 @@ void FormTamirkaran::editCustomer()
 
 void FormTamirkaran::deleteCustomer()
 {
-    if (m_grid->isEmpty() ||
-        !confirmDelete(m_ctx.messages, QStringLiteral("مشتری ") + m_grid->current(QStringLiteral("name"))))
+    if (m_grid->isEmpty() || !confirmDelete(m_ctx.messages, QStringLiteral("مشتری ثابت ") +
+                                                                m_grid->current(QStringLiteral("name"))))
         return;
     m_ctx.state.SavedRecNo = m_grid->recNo();
     QString refusal;

@@ -1,5 +1,7 @@
 #include "accounts/ui/recordgrid.h"
 
+#include "core/bidi.h"
+
 #include <QHeaderView>
 #include <QSqlQuery>
 
@@ -58,7 +60,7 @@ QVariant RecordModel::data(const QModelIndex& index, int role) const
     // before its digits inside a right-to-left grid.
     if (shown.startsWith(QLatin1Char('-')))
         return QChar(0x200E) + shown;
-    return shown;
+    return bidi::latinRuns(shown);
 }
 
 QVariant RecordModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -77,6 +79,9 @@ RecordGrid::RecordGrid(QVector<RecordModel::Column> columns, QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // The list is read by rows: Tab leaves it for the screen's buttons instead
+    // of walking its cells, where a clerk without a mouse would stay caught.
+    setTabKeyNavigation(false);
     setAlternatingRowColors(false);
     verticalHeader()->setDefaultSectionSize(24);
     verticalHeader()->setFixedWidth(16);

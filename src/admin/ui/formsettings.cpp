@@ -56,7 +56,7 @@ const QString kDefaultPrinter = QStringLiteral("چاپگر پیش‌فرض");
 QString answerSamples()
 {
     QStringList lines{
-        QStringLiteral("پاسخ ها (فقط به شماره تلفن کار یا موبایل مشتری حساب دار، حداکثر ۵ در ساعت):")};
+        QStringLiteral("پاسخ ها (فقط به شماره تلفن کار یا موبایل مشتری ثابت، حداکثر ۵ در ساعت):")};
     const QList<statusreply::JobStanding> samples = {
         {"152", "نامشخص", "", "", 0},
         {"152", "بدهکار", "1403/08/20", "", 1250000},

@@ -146,7 +146,10 @@ void FormLogin::BitBtn1Click()
         m_service.logIn(SpinEdit1->cleanText(), Edit1->text(), Edit2->text());
     switch (outcome.result) {
     case LoginService::Result::Refused:
-        if (auto* field = findChild<QWidget*>(outcome.focus))
+        // The refused name is selected, so that the next keys replace it.
+        if (auto* line = findChild<QLineEdit*>(outcome.focus))
+            retype(line);
+        else if (auto* field = findChild<QWidget*>(outcome.focus))
             field->setFocus();
         return;
     case LoginService::Result::FilesFailed:

@@ -105,6 +105,8 @@ JobRegister::JobRegister(AppContext& ctx, QWidget* parent)
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     // Several rows at once (Ctrl or Shift) for their labels; the current row is still the selected job.
     m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Tab leaves the list for the buttons instead of walking its cells.
+    m_grid->setTabKeyNavigation(false);
     m_grid->setShowGrid(true);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     letColumnsNarrow(*m_grid);

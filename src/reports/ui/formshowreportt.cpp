@@ -60,6 +60,8 @@ FormShowReportT::FormShowReportT(AppContext& ctx, FormReportTamirat& criteria, Q
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the rows for the print button and the search.
+    m_grid->setTabKeyNavigation(false);
     letColumnsNarrow(*m_grid);
     m_grid->viewport()->installEventFilter(this);
 

@@ -1,5 +1,7 @@
 #include "reports/work/workrowsmodel.h"
 
+#include "core/bidi.h"
+
 namespace {
 
 const char* const kTitles[workreport::kColumnCount] = {
@@ -31,8 +33,10 @@ QVariant WorkRowsModel::data(const QModelIndex& index, int role) const
         return QVariant();
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
+    if (role == Qt::EditRole)
         return m_rows.text(index.row(), workreport::Column(index.column())).toString();
+    if (role == Qt::DisplayRole)
+        return bidi::latinRuns(m_rows.text(index.row(), workreport::Column(index.column())).toString());
     return QVariant();
 }
 

@@ -40,6 +40,8 @@ WarehouseListScreen::WarehouseListScreen(AppContext& ctx, const QString& objectN
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the list for the buttons, which have no keys of their own.
+    m_grid->setTabKeyNavigation(false);
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_grid->horizontalHeader()->setHighlightSections(false);
     m_grid->verticalHeader()->setDefaultSectionSize(24);
