@@ -22,7 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -424,11 +424,11 @@ void TestCustomerScreens::walletHistory()
     driver.expect("FormGardesh", [&](QDialog& dialog) {
         auto& history = dynamic_cast<FormGardesh&>(dialog);
         title = history.windowTitle();
-        QTableWidget* table = history.table();
+        const QAbstractItemModel* table = history.table()->model();
         for (int row = 0; row < table->rowCount(); ++row) {
             QStringList cells;
             for (int column = 2; column < table->columnCount(); ++column)
-                cells << table->item(row, column)->text();
+                cells << table->index(row, column).data().toString();
             rows << cells;
         }
         saveWindowShot(history, "FormGardesh");
@@ -444,7 +444,7 @@ void TestCustomerScreens::walletHistory()
     const QString code =
         scalar(env.sql(), "select code from TableTamirat where id=:j", {{"j", job}}).toString();
     QCOMPARE(rows, (QVector<QStringList>{{"مینا", "", "افزایش کیف پول", "25,000", "125,000"},
-                                         {"مینا", code, "پرداخت از کیف", "-50,000", "75,000"}}));
+                                         {"مینا", code, "پرداخت از کیف", "\u200E-50,000", "75,000"}}));
 }
 
 void TestCustomerScreens::failedReadSaysRead_data()

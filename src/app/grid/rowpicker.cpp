@@ -1,0 +1,18 @@
+#include "app/grid/rowpicker.h"
+
+#include <QTableView>
+
+void pickRowsOneAtATime(QTableView& grid)
+{
+    grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid.setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid.setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+void keepSelectionVisible(QTableView& grid)
+{
+    QPalette palette = grid.palette();
+    for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
+        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    grid.setPalette(palette);
+}
