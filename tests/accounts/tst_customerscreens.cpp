@@ -63,10 +63,10 @@ QLineEdit* edit(QWidget* form, const char* name)
 // Four customers; the second and fourth hold a balance.
 void fourCustomers(TestEnv& env)
 {
-    addCustomer(env, "رضا احمدی");
-    addCustomer(env, "احمد", 100000);
-    addCustomer(env, "مهدی");
-    addCustomer(env, "علی احمدزاده", 5000);
+    addAccount(env, AccountRow("رضا احمدی"));
+    addAccount(env, AccountRow("احمد").wallet(100000).phone1("09120000000"));
+    addAccount(env, AccountRow("مهدی"));
+    addAccount(env, AccountRow("علی احمدزاده").wallet(5000));
 }
 
 // The list window of a user with every right, under a filter, over four
@@ -378,8 +378,8 @@ void TestCustomerScreens::pickerTakes()
     QFETCH(QString, typed);
     QFETCH(QString, picked);
     TestEnv env;
-    addCustomer(env, "علی");
-    addCustomer(env, "علی رضایی");
+    addAccount(env, AccountRow("علی"));
+    addAccount(env, AccountRow("علی رضایی"));
     env.state.PickedAccountName = "left over";
     Formlist_tamirkaran picker(env.ctx, nullptr);
     picker.show();
