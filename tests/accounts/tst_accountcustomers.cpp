@@ -115,7 +115,7 @@ void TestAccountCustomers::edit()
     QFETCH(QString, newName);
     QFETCH(QString, refusal);
     TestEnv env;
-    const QString ali = addAccount(env, AccountRow("علی"));
+    const QString ali = addAccount(env, AccountRow("علی").phone1("09120000000"));
     addAccount(env, AccountRow("حسن"));
     addAccount(env, AccountRow("کریم"));
 
