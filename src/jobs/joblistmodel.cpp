@@ -1,6 +1,5 @@
 #include "jobs/joblistmodel.h"
 
-#include "core/bidi.h"
 #include "data/database.h"
 #include "data/sql.h"
 
@@ -20,29 +19,35 @@ constexpr int kPageRows = 64;
 // Pages kept read: enough for scrolling back and forth over a few screens.
 constexpr int kPagesKept = 32;
 
-const QStringList& columnNames()
+// The fields a row is read with; those past the grid's own take their name as caption.
+QVector<GridColumn> gridColumns()
 {
-    static const QStringList names = [] {
-        QStringList list = kJobListColumns.split(QLatin1Char(','));
-        for (QString& name : list)
-            name = name.trimmed();
-        return list;
-    }();
-    return names;
+    QVector<GridColumn> columns;
+    for (const QString& field : kJobListColumns.split(QLatin1Char(','))) {
+        const QString name = field.trimmed();
+        const int column = int(columns.size());
+        columns.append({name, column < kJobGridColumns ? QString::fromUtf8(kTitles[column]) : name});
+    }
+    return columns;
 }
 
 QSqlRecord emptyRecord()
 {
-    QSqlRecord record;
-    for (const QString& name : columnNames())
-        record.append(QSqlField(name));
+    static const QSqlRecord record = [] {
+        QSqlRecord empty;
+        for (const GridColumn& column : gridColumns())
+            empty.append(QSqlField(column.field));
+        return empty;
+    }();
     return record;
 }
 } // namespace
 
 JobListModel::JobListModel(const Database& db, QObject* parent)
-    : QAbstractTableModel(parent), m_db(db), m_pages(kPagesKept)
-{}
+    : GridModel(gridColumns(), parent), m_db(db), m_pages(kPagesKept)
+{
+    setRowHeader(RowHeader::Blank);
+}
 
 void JobListModel::show(const QVector<qint64>& ids)
 {
@@ -95,40 +100,4 @@ QSqlRecord JobListModel::record(int row) const
 {
     const Page* rows = reach(row) ? page(row / kPageRows) : nullptr;
     return rows ? rows->at(row % kPageRows) : emptyRecord();
-}
-
-int JobListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_ids.size());
-}
-
-int JobListModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(columnNames().size());
-}
-
-QVariant JobListModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid())
-        return {};
-    if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignCenter);
-    if (role == Qt::EditRole)
-        return record(index.row()).value(index.column());
-    if (role == Qt::DisplayRole)
-        return bidi::latinRuns(record(index.row()).value(index.column()));
-    return {};
-}
-
-QVariant JobListModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignCenter);
-    if (role != Qt::DisplayRole)
-        return {};
-    if (orientation == Qt::Vertical)
-        return QString();
-    if (section < kJobGridColumns)
-        return QString::fromUtf8(kTitles[section]);
-    return section < columnCount() ? QVariant(columnNames().at(section)) : QVariant();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/gridmodel.h"
 #include "jobs/jobsearch.h"
 
-#include <QAbstractTableModel>
 #include <QCache>
 #include <QSqlRecord>
 #include <QVector>
@@ -12,8 +12,9 @@ class Database;
 // The register's grid: the jobs of one search, given by id in list order.
 // Rows are read from the database a page at a time as the grid shows them,
 // so a list of many thousands of jobs costs no more than the screenful on
-// view. Cells and titles centred.
-class JobListModel : public QAbstractTableModel
+// view. Its columns are every field a job's row is read with, the grid's
+// own first with their captions.
+class JobListModel : public GridModel
 {
     Q_OBJECT
 public:
@@ -27,10 +28,9 @@ public:
     // The whole job on that row; fields absent when it cannot be read.
     QSqlRecord record(int row) const;
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+protected:
+    int heldRows() const override { return int(m_ids.size()); }
+    QVariant stored(int row, int column) const override { return record(row).value(column); }
 
 private:
     using Page = QVector<QSqlRecord>;

@@ -13,15 +13,6 @@ inline QString lastId(TestEnv& env, const QString& table)
     return scalar(env.sql(), QStringLiteral("select max(id) from ") + table).toString();
 }
 
-inline QString addCustomer(TestEnv& env, const QString& name, qint64 amount = 0,
-                           const QString& phone1 = "09120000000")
-{
-    env.exec(
-        "insert into TableTamirkar(name, phone1, phone2, amount, str_amount) values (:n, :p, '', :a, :s)",
-        {{"n", name}, {"p", phone1}, {"a", amount}, {"s", QString::number(amount)}});
-    return lastId(env, "TableTamirkar");
-}
-
 inline qint64 number(TestEnv& env, const QString& sql, const QVariantMap& params = {})
 {
     return scalar(env.sql(), sql, params).toLongLong();

@@ -78,7 +78,7 @@ void TestAccountCustomers::add()
     QFETCH(QString, phone2);
     QFETCH(QString, refusal);
     TestEnv env;
-    addCustomer(env, "علی", 5000);
+    addAccount(env, AccountRow("علی").wallet(5000));
 
     QCOMPARE(AccountCustomers(env.sql()).add({name, phone1, phone2}), refusal);
 
@@ -115,9 +115,9 @@ void TestAccountCustomers::edit()
     QFETCH(QString, newName);
     QFETCH(QString, refusal);
     TestEnv env;
-    const QString ali = addCustomer(env, "علی");
-    addCustomer(env, "حسن");
-    addCustomer(env, "کریم");
+    const QString ali = addAccount(env, AccountRow("علی").phone1("09120000000"));
+    addAccount(env, AccountRow("حسن"));
+    addAccount(env, AccountRow("کریم"));
 
     QCOMPARE(AccountCustomers(env.sql()).edit(ali, "علی", {newName, "09129999999", "021"}), refusal);
 
@@ -134,8 +134,8 @@ void TestAccountCustomers::edit()
 void TestAccountCustomers::renameReachesOnlyTheOpenYear()
 {
     TestEnv env("1402");
-    const QString ali = addCustomer(env, "علی");
-    const QString hasan = addCustomer(env, "حسن");
+    const QString ali = addAccount(env, AccountRow("علی"));
+    const QString hasan = addAccount(env, AccountRow("حسن"));
     addJob(env, JobRow::priced(1000).account(ali, "علی"));
     env.openYear("1403");
     addJob(env, JobRow::priced(1000).account(ali, "علی"));
@@ -153,7 +153,7 @@ void TestAccountCustomers::renameReachesOnlyTheOpenYear()
 void TestAccountCustomers::renameFailureLeavesNothing()
 {
     TestEnv env;
-    const QString ali = addCustomer(env, "علی");
+    const QString ali = addAccount(env, AccountRow("علی"));
     addJob(env, JobRow::priced(1000).account(ali, "علی"));
     failWrites(env, "TableTamirat", "UPDATE");
 
@@ -191,8 +191,8 @@ void TestAccountCustomers::remove()
     if (testengine::onServer() && !otherFile.isEmpty())
         QSKIP("about files beside the year's file; on a server the years are schemas");
     TestEnv env;
-    const QString ali = addCustomer(env, "علی", wallet);
-    addCustomer(env, "علی اکبر");
+    const QString ali = addAccount(env, AccountRow("علی").wallet(wallet));
+    addAccount(env, AccountRow("علی اکبر"));
     if (!jobYear.isEmpty()) {
         env.openYear(jobYear);
         addJob(env, JobRow::priced(1000).account(ali, "علی"));
@@ -237,11 +237,11 @@ void TestAccountCustomers::listAndSearch()
     QFETCH(QString, typed);
     QFETCH(QStringList, expected);
     TestEnv env;
-    addCustomer(env, "رضا احمدی", 1000);
-    addCustomer(env, "احمد", 0);
-    addCustomer(env, "50% تخفیف", 7);
-    addCustomer(env, "مهدی", 0);
-    addCustomer(env, "x_y", 0);
+    addAccount(env, AccountRow("رضا احمدی").wallet(1000));
+    addAccount(env, AccountRow("احمد"));
+    addAccount(env, AccountRow("50% تخفیف").wallet(7));
+    addAccount(env, AccountRow("مهدی"));
+    addAccount(env, AccountRow("x_y"));
     AccountCustomers customers(env.sql());
 
     const QStringList found =
@@ -266,9 +266,9 @@ void TestAccountCustomers::searchUnderTheSearchRule()
     QFETCH(QString, typed);
     QFETCH(QStringList, expected);
     TestEnv env;
-    addCustomer(env, "علي رضايي", 0);
-    addCustomer(env, "علی کاظمی", 0);
-    addCustomer(env, "كاظم", 0);
+    addAccount(env, AccountRow("علي رضايي"));
+    addAccount(env, AccountRow("علی کاظمی"));
+    addAccount(env, AccountRow("كاظم"));
     AccountCustomers customers(env.sql());
     QCOMPARE(names(customers.search(typed, 1)), expected);
 }

@@ -374,7 +374,7 @@ Shop openShop(TestEnv& env, qint64 prepaid)
 {
     Shop shop;
     shop.prepaid = prepaid;
-    shop.account = fixture::addCustomer(env, kShopName, 0);
+    shop.account = addAccount(env, AccountRow(kShopName));
     if (wallet::raiseOrLower(env.sql(), shop.account, QString::number(kWallet), 1) != wallet::Outcome::Done)
         throw std::runtime_error("the wallet cannot be filled");
     shop.longJob = addJob(env, JobRow::priced(kPrice).account(shop.account, kShopName));
@@ -390,7 +390,7 @@ Shop openShop(TestEnv& env, qint64 prepaid)
         if (prepaid > 0)
             book(job, payments::Received, prepaid, kRoundPrice);
         shop.roundJobs << job;
-        shop.roundAccounts << fixture::addCustomer(env, QStringLiteral("مشتری %1").arg(round), 0);
+        shop.roundAccounts << addAccount(env, AccountRow(QStringLiteral("مشتری %1").arg(round)));
     }
     // Every job starts with the remaining amount and status its payments give.
     for (const QString& job : QStringList{shop.longJob} + shop.roundJobs)
@@ -421,7 +421,7 @@ void TestCounters::racingCounters()
     QFETCH(QString, task);
     QFETCH(bool, asProcesses);
     TestEnv env;
-    const QString account = fixture::addCustomer(env, "تعمیرگاه نور", 0);
+    const QString account = addAccount(env, AccountRow("تعمیرگاه نور"));
     // The wallet's money comes in through the books, as the program would put it there.
     QVERIFY(wallet::raiseOrLower(env.sql(), account, QString::number(kWallet), 1) == wallet::Outcome::Done);
     const QString job = addJob(env, JobRow::priced(kPrice).account(account, "تعمیرگاه نور"));
@@ -600,7 +600,7 @@ void TestCounters::deadlockedStepStartsAgain()
 {
     QFETCH(bool, insideAnother);
     TestEnv env;
-    const QStringList accounts{fixture::addCustomer(env, "الف", 0), fixture::addCustomer(env, "ب", 0)};
+    const QStringList accounts{addAccount(env, AccountRow("الف")), addAccount(env, AccountRow("ب"))};
     const DatabaseServer server = env.db.server();
     StartLine startLine;
     const QStringList failures = runTogether([&](int i) {

@@ -22,7 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -63,10 +63,10 @@ QLineEdit* edit(QWidget* form, const char* name)
 // Four customers; the second and fourth hold a balance.
 void fourCustomers(TestEnv& env)
 {
-    addCustomer(env, "رضا احمدی");
-    addCustomer(env, "احمد", 100000);
-    addCustomer(env, "مهدی");
-    addCustomer(env, "علی احمدزاده", 5000);
+    addAccount(env, AccountRow("رضا احمدی"));
+    addAccount(env, AccountRow("احمد").wallet(100000).phone1("09120000000"));
+    addAccount(env, AccountRow("مهدی"));
+    addAccount(env, AccountRow("علی احمدزاده").wallet(5000));
 }
 
 // The list window of a user with every right, under a filter, over four
@@ -385,8 +385,8 @@ void TestCustomerScreens::pickerTakes()
     QFETCH(QString, typed);
     QFETCH(QString, picked);
     TestEnv env;
-    addCustomer(env, "علی");
-    addCustomer(env, "علی رضایی");
+    addAccount(env, AccountRow("علی"));
+    addAccount(env, AccountRow("علی رضایی"));
     env.state.PickedAccountName = "left over";
     Formlist_tamirkaran picker(env.ctx, nullptr);
     picker.show();
@@ -431,11 +431,11 @@ void TestCustomerScreens::walletHistory()
     driver.expect("FormGardesh", [&](QDialog& dialog) {
         auto& history = dynamic_cast<FormGardesh&>(dialog);
         title = history.windowTitle();
-        QTableWidget* table = history.table();
+        const QAbstractItemModel* table = history.table()->model();
         for (int row = 0; row < table->rowCount(); ++row) {
             QStringList cells;
             for (int column = 2; column < table->columnCount(); ++column)
-                cells << table->item(row, column)->text();
+                cells << table->index(row, column).data().toString();
             rows << cells;
         }
         saveWindowShot(history, "FormGardesh");
@@ -451,7 +451,7 @@ void TestCustomerScreens::walletHistory()
     const QString code =
         scalar(env.sql(), "select code from TableTamirat where id=:j", {{"j", job}}).toString();
     QCOMPARE(rows, (QVector<QStringList>{{"مینا", "", "افزایش کیف پول", "25,000", "125,000"},
-                                         {"مینا", code, "پرداخت از کیف", "-50,000", "75,000"}}));
+                                         {"مینا", code, "پرداخت از کیف", "\u200E-50,000", "75,000"}}));
 }
 
 void TestCustomerScreens::failedReadSaysRead_data()

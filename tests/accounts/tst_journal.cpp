@@ -51,7 +51,7 @@ struct Shop
     {
         setUserOf(env.sql(), "سارا");
         env.clock.current = QDateTime(QDate(2024, 11, 8), QTime(9, 30, 5));
-        account = addCustomer(env, "تعمیرگاه نور", 100000);
+        account = addAccount(env, AccountRow("تعمیرگاه نور").wallet(100000));
         job = addJob(env, JobRow::priced(300000).account(account, "تعمیرگاه نور"));
         addPayment(env, PaymentRow(job).kind(payments::Received).amount(40000).on("1403/08/01"));
     }
@@ -234,8 +234,8 @@ void TestJournal::carriedBalances()
     for (const char* column : {"sms_answer", "label_size", "label_printer", "label_after_intake"})
         env.exec(QStringLiteral("alter table TableSettings drop column %1").arg(QLatin1String(column)));
     enginedetails::setSchemaVersion(env, enginedetails::Kind::Common, 1);
-    const QString holder = addCustomer(env, "دارنده", 45000);
-    addCustomer(env, "بی موجودی");
+    const QString holder = addAccount(env, AccountRow("دارنده").wallet(45000));
+    addAccount(env, AccountRow("بی موجودی"));
     const QString job = addJob(env, JobRow::priced(90000));
     addPayment(env, PaymentRow(job).kind(payments::Received).amount(30000).on("1403/08/01"));
     addPayment(env, PaymentRow(job).kind(payments::Discount).amount(5000).on("1403/08/01"));
@@ -261,7 +261,7 @@ public:
     explicit RandomShop(TestEnv& env) : m_env(env), m_random(15)
     {
         for (const char* name : {"نور", "پارس", "امید", "مهر", "سینا"})
-            m_accounts << addCustomer(m_env, QString::fromUtf8(name));
+            m_accounts << addAccount(m_env, AccountRow(QString::fromUtf8(name)));
     }
 
     void step()
@@ -344,7 +344,7 @@ private:
     {
         const int choice = m_random.bounded(100);
         if (choice < 3) {
-            m_accounts << addCustomer(m_env, QStringLiteral("تازه %1").arg(m_accounts.size()));
+            m_accounts << addAccount(m_env, AccountRow(QStringLiteral("تازه %1").arg(m_accounts.size())));
             return;
         }
         const QString job = anyRow("from TableTamirat");
@@ -391,7 +391,7 @@ private:
             if (AccountCustomers(m_env.sql()).remove(account, name).isEmpty())
                 m_accounts.removeAll(account);
             if (m_accounts.isEmpty())
-                m_accounts << addCustomer(m_env, QStringLiteral("تازه"));
+                m_accounts << addAccount(m_env, AccountRow(QStringLiteral("تازه")));
         }
     }
 

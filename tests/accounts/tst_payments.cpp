@@ -34,7 +34,8 @@ struct Job
 {
     Job(TestEnv& env, qint64 price, qint64 paid, qint64 wallet, bool hasAccount = true)
     {
-        const QString account = hasAccount ? addCustomer(env, "تعمیرکار", wallet) : QString();
+        const QString account =
+            hasAccount ? addAccount(env, AccountRow("تعمیرکار").wallet(wallet)) : QString();
         id = addJob(env, JobRow::priced(price).account(account, hasAccount ? "تعمیرکار" : QString()));
         if (paid > 0)
             addPayment(env, PaymentRow(id).kind(payments::Received).amount(paid).on("1403/08/01"));
@@ -283,7 +284,7 @@ void TestPayments::title()
 void TestPayments::walkInJobHasNoWallet()
 {
     TestEnv env;
-    addCustomer(env, "دیگری", 40000);
+    addAccount(env, AccountRow("دیگری").wallet(40000));
     Job job(env, 100000, 0, 0, false);
     QCOMPARE(env.state.AccountWallet, 0);
     QCOMPARE(env.state.AccountWalletText, QString());
@@ -313,7 +314,7 @@ void TestPayments::deletedWalletPaymentGoesBackToItsWallet()
     payments::Ledger ledger(env.sql());
     QVERIFY(!ledger.add(ledgerstate::booking(env.state, "50,000", "1403/08/18")));
     const QString payment = lastId(env, "TablePrice");
-    const QString other = addCustomer(env, "مشتری جدید", 7000);
+    const QString other = addAccount(env, AccountRow("مشتری جدید").wallet(7000));
     env.exec("update TableTamirat set tamirkar_id=:a", {{"a", other}});
     env.state.SelectedAccountId = other;
 

@@ -55,7 +55,7 @@ namespace {
 // A job of an account customer as the register hands it to the payments window.
 QString prepareJob(TestEnv& env, qint64 price, qint64 wallet, QList<qint64> paid = {})
 {
-    const QString account = addCustomer(env, "تعمیرکار", wallet);
+    const QString account = addAccount(env, AccountRow("تعمیرکار").wallet(wallet));
     env.exec("update TableTamirkar set str_amount=:s", {{"s", money::text(wallet)}});
     const QString job = addJob(env, JobRow::priced(price).account(account, "تعمیرکار"));
     for (qint64 amount : paid)
@@ -443,7 +443,7 @@ void TestPaymentScreens::transfer()
     QFETCH(QString, message);
     QFETCH(bool, byF2);
     TestEnv env;
-    const QString account = addCustomer(env, "تعمیرکار", 20000);
+    const QString account = addAccount(env, AccountRow("تعمیرکار").wallet(20000));
     env.state.SelectedAccountId = walkIn ? QString() : account;
     env.state.SelectedId = addJob(env, JobRow::priced(300000).account(env.state.SelectedAccountId));
     addPayment(env,

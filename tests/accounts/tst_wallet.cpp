@@ -46,8 +46,8 @@ void TestWallet::byHand()
     QFETCH(qint64, balance);
     QFETCH(QString, balanceText);
     TestEnv env;
-    addCustomer(env, "دیگری", 100000);
-    const QString id = addCustomer(env, "علی", 100000);
+    addAccount(env, AccountRow("دیگری").wallet(100000));
+    const QString id = addAccount(env, AccountRow("علی").wallet(100000));
 
     QCOMPARE(wallet::raiseOrLower(env.sql(), id, amount, sign), outcome);
 
@@ -80,7 +80,7 @@ void TestWallet::transfer()
     QFETCH(wallet::Outcome, outcome);
     QFETCH(qint64, chosen);
     TestEnv env;
-    const QString id = addCustomer(env, "علی", 20000);
+    const QString id = addAccount(env, AccountRow("علی").wallet(20000));
     env.state.SelectedAccountId = hasAccount ? id : QString();
     // 150,000 really paid (money and wallet), and a discount of 50,000 on top.
     env.state.SelectedId = addJob(env, JobRow::priced(300000).account(env.state.SelectedAccountId));

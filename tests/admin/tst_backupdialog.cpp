@@ -1,6 +1,7 @@
 #include "admin/ui/formbkf.h"
 #include "core/solardate.h"
 #include "data/sql.h"
+#include "shoprows.h"
 #include "testenv.h"
 #include "testfiles.h"
 #include "windowshot.h"
@@ -72,7 +73,7 @@ void TestBackupDialog::init()
 {
     m_env.reset();
     m_env = std::make_unique<TestEnv>(QStringLiteral("1403"));
-    m_env->exec("INSERT INTO TableTamirkar (name, phone1) VALUES ('نمونه', '09120000000')");
+    addAccount(*m_env, AccountRow("نمونه").phone1("09120000000"));
     m_drive = std::make_unique<QTemporaryDir>();
 }
 
@@ -371,7 +372,7 @@ void TestBackupDialog::restoreChoosesAmongTheGenerations()
     m_env->messages.answers = {true};
     control<QPushButton>("BitBtn2")->click();
     m_env->openYear("1403");
-    m_env->exec("INSERT INTO TableTamirkar (name, phone1) VALUES ('دومی', '09120000001')");
+    addAccount(*m_env, AccountRow("دومی").phone1("09120000001"));
     open(true, true);
     m_env->messages.answers = {true};
     control<QPushButton>("BitBtn2")->click();

@@ -5,6 +5,7 @@
 #include "data/datafiletrust.h"
 #include "data/fileswitch.h"
 #include "data/sql.h"
+#include "shoprows.h"
 #include "testenv.h"
 #include "testfiles.h"
 
@@ -99,7 +100,7 @@ void TestBackupKills::init()
         QSKIP("a server's backup is one dump file; the pair of files is the SQLite case");
     m_drive = std::make_unique<QTemporaryDir>();
     m_env->exec("INSERT INTO TableTamirat (code, devicename) VALUES (1, '')");
-    m_env->exec("INSERT INTO TableTamirkar (name) VALUES ('')");
+    addAccount(*m_env, AccountRow(""));
 }
 
 void TestBackupKills::mark(const QString& tag)

@@ -5,6 +5,7 @@
 #include "data/passwordverifier.h"
 #include "data/sql.h"
 #include "enginedetails.h"
+#include "shoprows.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -245,7 +246,7 @@ void TestLoginService::earlierYearOpensItsOwnFile()
 {
     TestEnv env;
     addUser(env, "ali", password::makeVerifier("secret"));
-    env.exec("insert into TableTamirkar(name, amount, str_amount) values ('حسن', 5, '5')");
+    addAccount(env, AccountRow("حسن").wallet(5));
     env.exec("insert into TableTamirat(code, devicename) values (12, 'tv')");
     QVERIFY(!enginedetails::hasYear(env, "1402"));
     LoginService service(env.ctx, env.dir.path());
@@ -324,7 +325,7 @@ void TestLoginService::loginStartsTheMoneyJournal()
 {
     TestEnv env;
     addUser(env, "ali", password::makeVerifier("secret"));
-    env.exec("insert into TableTamirkar(name, amount, str_amount) values ('حسن', 0, '0')");
+    addAccount(env, AccountRow("حسن"));
     env.exec("insert into TableTamirat(code, price) values (12, 9000)");
     env.exec("insert into TablePrice(id_tamirat, price) values (1, 7000)");
     journal::carryYearsOf(env.db);

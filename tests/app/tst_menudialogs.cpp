@@ -5,9 +5,36 @@
 #include "menufixture.h"
 
 #include <QAbstractButton>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QScreen>
 #include <QtTest>
+
+// Takes the addresses the program hands to the system browser (or to any
+// other program for a mail or a file address) while it lives.
+class OpenedUrls : public QObject
+{
+    Q_OBJECT
+public:
+    OpenedUrls()
+    {
+        for (const QString& scheme : kSchemes)
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~OpenedUrls() override
+    {
+        for (const QString& scheme : kSchemes)
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+
+    QList<QUrl> urls;
+
+public Q_SLOTS:
+    void open(const QUrl& url) { urls.append(url); }
+
+private:
+    const QStringList kSchemes{"http", "https", "file", "mailto", ""};
+};
 
 class TestMenuDialogs : public QObject
 {
@@ -119,11 +146,8 @@ void TestMenuDialogs::aboutClosesOnClickButOpensTheWebLink()
     menu.env.config.set("About/Web", "www.example.org/repair");
     menu.env.config.set("About/Credit", "گروه نمونه");
     AboutScreen about(menu.env.ctx);
-    QList<QUrl> opened;
-    about.openUrl = [&opened](const QUrl& url) {
-        opened.append(url);
-        return true;
-    };
+    OpenedUrls browser;
+    const QList<QUrl>& opened = browser.urls;
     about.show();
     QTest::mouseClick(about.findChild<QLabel*>("Label4"), Qt::LeftButton);
     QCOMPARE(opened, QList<QUrl>{QUrl("http://www.example.org/repair")});
@@ -156,11 +180,10 @@ void TestMenuDialogs::aboutOpensOnlyWebAddresses()
     MenuEnv menu;
     menu.env.config.set("About/Web", configured);
     AboutScreen about(menu.env.ctx);
-    int calls = 0;
-    about.openUrl = [&calls](const QUrl&) { return ++calls > 0; };
+    OpenedUrls browser;
     about.show();
     QTest::mouseClick(about.findChild<QLabel*>("Label4"), Qt::LeftButton);
-    QCOMPARE(calls, opens ? 1 : 0);
+    QCOMPARE(browser.urls.size(), opens ? 1 : 0);
 }
 
 void TestMenuDialogs::pleaseWaitShowsAtOnceInTheMiddle()

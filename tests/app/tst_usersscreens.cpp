@@ -1,6 +1,7 @@
 #include "app/users/userdialog.h"
 #include "app/users/userslist.h"
 #include "app/users/userssteps.h"
+#include "modaldriver.h"
 #include "typing.h"
 #include "usersfixture.h"
 
@@ -165,8 +166,8 @@ void TestUsersScreens::userTypeListShowsOwnRowOnly()
 {
     logInAs(*m_env, "ali", "user");
     UsersList list(m_env->ctx);
-    int dialogs = 0;
-    list.openDialog = [&dialogs](UsersService::EditMode, qint64) { ++dialogs; };
+    // A user dialog that shows before the last step is out of turn and noted.
+    ModalDriver driver;
     showActive(list);
     QCOMPARE(gridNames(list), QStringList{"ali"});
     // Staff read the type in Persian; the stored "user" is unchanged.
@@ -177,12 +178,19 @@ void TestUsersScreens::userTypeListShowsOwnRowOnly()
     QTest::keyClicks(child<QLineEdit>(list, "Edit1"), "a");
     QCOMPARE(gridNames(list), QStringList{"ali"});
     list.addUser();
-    QCOMPARE(dialogs, 0);
+    QCOMPARE(driver.problems, QStringList());
     QTest::mouseClick(child<QAbstractButton>(list, "SpeedButton3"), Qt::LeftButton);
     QCOMPARE(m_env->messages.shown, QStringList{"کاربر گرامی شما قادر به حذف نام کاربری خودتان نمیباشید"});
     QCOMPARE(gridNames(list), QStringList{"ali"});
+    QString edited;
+    driver.expect("FormAEUser", [this, &edited](QDialog& dialog) {
+        edited = child<QLineEdit>(dialog, "Edit1")->text();
+        dialog.reject();
+    });
     QTest::mouseClick(child<QAbstractButton>(list, "SpeedButton2"), Qt::LeftButton);
-    QCOMPARE(dialogs, 1);
+    QVERIFY(driver.done());
+    QCOMPARE(driver.problems, QStringList());
+    QCOMPARE(edited, QStringLiteral("ali"));
 }
 
 void TestUsersScreens::deleteKeepsTheCursorNearTheRow_data()
@@ -219,18 +227,25 @@ void TestUsersScreens::deleteKeepsTheCursorNearTheRow()
 void TestUsersScreens::editReturnsToTheSameRow()
 {
     UsersList list(m_env->ctx);
-    QList<std::pair<UsersService::EditMode, qint64>> opened;
-    list.openDialog = [&opened](UsersService::EditMode mode, qint64 id) { opened.append({mode, id}); };
+    // What each user dialog showed: the name it edits (empty for a new user) and whether it may change it.
+    QStringList opened;
+    const auto note = [this, &opened](QDialog& dialog) {
+        const auto* name = child<QLineEdit>(dialog, "Edit1");
+        opened << name->text() + (name->isReadOnly() ? " fixed" : " open");
+        dialog.reject();
+    };
+    ModalDriver driver;
+    driver.expect("FormAEUser", note);
+    driver.expect("FormAEUser", note);
     showActive(list);
     clickRow(list, 2);
     QTest::mouseClick(child<QAbstractButton>(list, "SpeedButton2"), Qt::LeftButton);
-    QCOMPARE(opened.size(), 1);
-    QCOMPARE(opened.at(0).first, UsersService::EditMode::Edit);
-    QCOMPARE(opened.at(0).second, userId(*m_env, "Sara"));
+    QCOMPARE(opened, QStringList{"Sara fixed"});
     QCOMPARE(list.currentRow(), 2);
     QTest::mouseClick(child<QAbstractButton>(list, "SpeedButton1"), Qt::LeftButton);
-    QCOMPARE(opened.size(), 2);
-    QCOMPARE(opened.at(1).first, UsersService::EditMode::Add);
+    QCOMPARE(opened, (QStringList{"Sara fixed", " open"}));
+    QVERIFY(driver.done());
+    QCOMPARE(driver.problems, QStringList());
 }
 
 void TestUsersScreens::searchNarrowsTheListAndEnterGoesToTheGrid()

@@ -2,6 +2,7 @@
 #include "data/forwardrows.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "shoprows.h"
 #include "testenv.h"
 #include "testserver.h"
 
@@ -59,7 +60,7 @@ void TestDatabase::filesArePrivateAndVersioned()
 void TestDatabase::secondYearKeepsCommonData()
 {
     TestEnv env(QStringLiteral("1402"));
-    env.exec("insert into TableTamirkar(name, amount, str_amount) values ('علی', 0, '0')");
+    addAccount(env, AccountRow("علی"));
     env.exec("insert into TableTamirat(code, devicename) values (7, 'old')");
     env.openYear(QStringLiteral("1403"));
     QString error;
@@ -82,7 +83,7 @@ void TestDatabase::codeOrdersNumerically()
 void TestDatabase::transactionSpansBothFiles()
 {
     TestEnv env;
-    env.exec("insert into TableTamirkar(name, amount, str_amount) values ('x', 100, '100')");
+    addAccount(env, AccountRow("x").wallet(100));
     // A failure in the year file after writes to both files undoes both.
     try {
         Transaction tx(env.sql());

@@ -19,15 +19,6 @@
 #include <QPlainTextEdit>
 #include <QVariantMap>
 
-inline QString addAccount(TestEnv& env, const QString& name, const QString& phone1 = QString(),
-                          qint64 wallet = 0)
-{
-    env.exec(
-        QStringLiteral("insert into TableTamirkar(name, phone1, amount, str_amount) values (:n, :p, :a, :s)"),
-        {{"n", name}, {"p", phone1}, {"a", wallet}, {"s", QString::number(wallet)}});
-    return scalar(env.sql(), QStringLiteral("select max(id) from TableTamirkar")).toString();
-}
-
 inline QVariant jobColumn(TestEnv& env, const QString& id, const QString& column)
 {
     return scalar(env.sql(), QStringLiteral("select %1 from TableTamirat where id=:id").arg(column),

@@ -115,7 +115,7 @@ void TestIntake::validationInOrder()
 void TestIntake::editKeepsStatusAndMoney()
 {
     JobEnv env;
-    const QString account = addAccount(env, "تعمیرگاه نور");
+    const QString account = addAccount(env, AccountRow("تعمیرگاه نور"));
     const QString id = addJob(env, {{"code", 7},
                                     {"devicename", "LCD"},
                                     {"customer", "رضا"},
@@ -147,12 +147,12 @@ void TestIntake::editKeepsStatusAndMoney()
 void TestIntake::accountFoundHoweverSpelled()
 {
     JobEnv env;
-    const QString account = addAccount(env, "تعمیرگاه نور");
+    const QString account = addAccount(env, AccountRow("تعمیرگاه نور"));
     const JobsRepository jobs(env.sql());
     QCOMPARE(jobs.accountIdByName(QString("تعم") + QChar(0x064A) + "رگاه نور"), account);
     QCOMPARE(jobs.accountIdByName("تعمیرگـاه نور "), account);
     QCOMPARE(jobs.accountIdByName("تعمیرگاه"), QString());
-    const QString respelled = addAccount(env, QString("تعم") + QChar(0x064A) + "رگاه نور");
+    const QString respelled = addAccount(env, AccountRow(QString("تعم") + QChar(0x064A) + "رگاه نور"));
     QCOMPARE(jobs.accountIdByName(QString("تعم") + QChar(0x064A) + "رگاه نور"), respelled);
     QCOMPARE(jobs.accountIdByName("تعمیرگاه نور"), account);
 }

@@ -91,7 +91,7 @@ void TestJobLife::deviceFromIntakeToDelivery()
     env.state.CurrentUserType = QStringLiteral("admin");
     env.state.ShopName = QStringLiteral("موبایل پارس");
     registerAllScreens(env.screens);
-    m_account = addAccount(env, "تعمیرگاه نور", "09121234567", 100000);
+    m_account = addAccount(env, AccountRow("تعمیرگاه نور").phone1("09121234567").wallet(100000));
     env.exec("update TableTamirkar set str_amount='100,000'");
     // SMS offer yes at intake, then no intake ticket; SMS no after the repair, yes at delivery.
     env.messages.answers = {true, false, false, true};

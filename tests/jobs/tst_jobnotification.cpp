@@ -1,4 +1,5 @@
 #include "jobs/ui/jobnotification.h"
+#include "shoprows.h"
 #include "testenv.h"
 
 #include <QSqlQuery>
@@ -36,12 +37,6 @@ void setModem(TestEnv& env, const QString& port)
 {
     env.exec("insert into TableSettings(company, port, speed) values ('پارس', :port, '9600')",
              {{"port", port}});
-}
-
-void addAccount(TestEnv& env, const QString& name, const QString& phone1)
-{
-    env.exec("insert into TableTamirkar(name, phone1, phone2) values (:n, :p, '09990000000')",
-             {{"n", name}, {"p", phone1}});
 }
 
 void selectJob(TestEnv& env, const QString& accountName, const QString& phone)
@@ -143,11 +138,11 @@ void TestJobNotification::number()
     QFETCH(QString, jobPhone);
     QFETCH(QString, expected);
     TestEnv env;
-    addAccount(env, QStringLiteral("رضا موبایل"), QStringLiteral(" 09351112222 "));
-    addAccount(env, QStringLiteral("کاظم"), QStringLiteral("09123334444"));
+    addAccount(env, AccountRow("رضا موبایل").phone1(" 09351112222 ").phone2("09990000000"));
+    addAccount(env, AccountRow("کاظم").phone1("09123334444").phone2("09990000000"));
     // Two customers whose names differ only in the spelling of yeh, as old data may hold.
-    addAccount(env, QStringLiteral("علي"), QStringLiteral("09124440000"));
-    addAccount(env, QStringLiteral("علی"), QStringLiteral("09125550000"));
+    addAccount(env, AccountRow("علي").phone1("09124440000").phone2("09990000000"));
+    addAccount(env, AccountRow("علی").phone1("09125550000").phone2("09990000000"));
     selectJob(env, accountName, jobPhone);
     QCOMPARE(notificationNumber(env.ctx), expected);
 }
@@ -182,7 +177,7 @@ void TestJobNotification::intake()
     QFETCH(QString, expectedNumber);
     TestEnv env;
     setModem(env, "ttyUSB0");
-    addAccount(env, QStringLiteral("رضا موبایل"), QStringLiteral("09351112222"));
+    addAccount(env, AccountRow("رضا موبایل").phone1("09351112222").phone2("09990000000"));
     selectJob(env, accountName, jobPhone);
     env.messages.answers << answer;
 
@@ -232,7 +227,7 @@ void TestJobNotification::laterStep()
     QFETCH(QString, port);
     TestEnv env;
     setModem(env, port);
-    addAccount(env, QStringLiteral("رضا موبایل"), QStringLiteral("09351112222"));
+    addAccount(env, AccountRow("رضا موبایل").phone1("09351112222").phone2("09990000000"));
     selectJob(env, accountName, jobPhone);
     env.messages.answers << answer;
     QWidget dialog;

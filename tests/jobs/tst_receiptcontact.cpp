@@ -38,7 +38,7 @@ void TestReceiptContact::fill()
     QFETCH(QString, account);
     QFETCH(QStringList, expected);
     TestEnv env;
-    env.exec("insert into TableTamirkar(name, phone1, phone2) values ('رضا', ' 09122222222 ', '0211234')");
+    addAccount(env, AccountRow("رضا").phone1(" 09122222222 ").phone2("0211234"));
     const QString id = addJob(env, {{"customer", " علی"}, {"phone", "09121111111 "}, {"tamirkar_name", account}});
     Formcall dialog(env.ctx);
     QVERIFY(dialog.fill(id));
@@ -91,7 +91,7 @@ void TestReceiptContact::cardDetails()
     env.state.CardNumber = card;
     env.state.CardHolder = "محمد رضایی";
     env.messages.answers = answers;
-    env.exec("insert into TableTamirkar(name, phone1) values ('رضا', :p)", {{"p", accountMobile}});
+    addAccount(env, AccountRow("رضا").phone1(accountMobile));
     const qint64 id =
         addJob(env, {{"customer", "علی"}, {"phone", customerPhone}, {"tamirkar_name", "رضا"}}).toLongLong();
     Formcall dialog(env.ctx);

@@ -576,7 +576,7 @@ void TestRegister::faultBoxFollowsTheCurrentRow()
 void TestRegister::paymentsWindowGetsTheJob()
 {
     JobEnv env;
-    const QString account = addAccount(env, "تعمیرگاه نور", "09120000000", 70000);
+    const QString account = addAccount(env, AccountRow("تعمیرگاه نور").phone1("09120000000").wallet(70000));
     const QString id = addJob(env, {{"code", 4},
                                     {"tamirkar_name", "تعمیرگاه نور"},
                                     {"tamirkar_id", account},

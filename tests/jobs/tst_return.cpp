@@ -100,7 +100,7 @@ void TestReturn::transferOfferedForPaidJobs()
     QFETCH(qint64, walletAfter);
     QFETCH(QStringList, shown);
     JobEnv env;
-    const QString accountId = addAccount(env, "تعمیرگاه نور", "09121234567", 10000);
+    const QString accountId = addAccount(env, AccountRow("تعمیرگاه نور").phone1("09121234567").wallet(10000));
     const QString id = paidRepairedJob(env, account ? accountId : QString());
     if (!paid)
         env.exec("delete from TablePrice");
@@ -167,7 +167,7 @@ void TestReturn::failureLeavesWalletAndPaymentsInPlace()
 {
     QFETCH(QString, failingWrite);
     JobEnv env;
-    const QString accountId = addAccount(env, "تعمیرگاه نور", "09121234567", 10000);
+    const QString accountId = addAccount(env, AccountRow("تعمیرگاه نور").phone1("09121234567").wallet(10000));
     const QString id = paidRepairedJob(env, accountId);
     QStringList proposed;
     offerTransfer(env, QString(), "SpeedButton5", &proposed);
@@ -203,7 +203,7 @@ void TestReturn::discountNeverBecomesWalletMoney()
     QFETCH(QStringList, shown);
     QFETCH(qint64, walletAfter);
     JobEnv env;
-    const QString accountId = addAccount(env, "تعمیرگاه نور", "09121234567", 10000);
+    const QString accountId = addAccount(env, AccountRow("تعمیرگاه نور").phone1("09121234567").wallet(10000));
     const QString id = paidRepairedJob(env, accountId);
     env.exec("update TablePrice set typeprice=1 where price=50000");
     QStringList proposed;
@@ -219,7 +219,7 @@ void TestReturn::discountNeverBecomesWalletMoney()
 void TestReturn::creditAboveWhatWasPaidIsRefused()
 {
     JobEnv env;
-    const QString accountId = addAccount(env, "تعمیرگاه نور", "09121234567", 10000);
+    const QString accountId = addAccount(env, AccountRow("تعمیرگاه نور").phone1("09121234567").wallet(10000));
     const QString id = paidRepairedJob(env, accountId);
     env.exec("update TablePrice set typeprice=1 where price=50000");
     const ReturnService service(env.sql());

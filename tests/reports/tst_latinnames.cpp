@@ -1,4 +1,4 @@
-#include "accounts/ui/recordgrid.h"
+#include "app/grid/valuerows.h"
 #include "app/messages.h"
 #include "core/bidi.h"
 #include "jobs/joblistmodel.h"
@@ -7,7 +7,7 @@
 #include "reports/work/workrowsmodel.h"
 #include "shoprows.h"
 #include "testenv.h"
-#include "warehouse/sqllist.h"
+#include "data/recordrows.h"
 
 #include <QApplication>
 #include <QGlyphRun>
@@ -109,7 +109,7 @@ QString shownBy(const QString& where, TestEnv& env)
     const auto rows =
         workreport::read(env.sql(), {0, "14030801", "14030830", workreport::kAllStatuses, "", "", ""});
     if (where == QLatin1String("work report")) {
-        WorkRowsModel model;
+        WorkRowsModel model(nullptr);
         model.setRows(*rows);
         return model.index(0, workreport::Account).data().toString();
     }
@@ -129,14 +129,15 @@ QString shownBy(const QString& where, TestEnv& env)
         return messages.asked.value(0);
     }
     if (where == QLatin1String("account customers")) {
-        RecordModel model({{"name", QStringLiteral("نام مشتری")}}, nullptr);
+        RecordRows accounts({{"name", QStringLiteral("نام مشتری")}});
         QSqlQuery query = env.exec(QStringLiteral("select name from TableTamirkar"));
-        model.load(query);
-        return model.index(0, 0).data().toString();
+        accounts.load(query);
+        return accounts.index(0, 0).data().toString();
     }
-    SqlList list;
-    list.load(env.sql(), QStringLiteral("select name from TableTamirkar"));
-    return list.index(0, 0).data().toString();
+    // Rows a screen builds from a service's answer, as the users list and the SMS log do.
+    ValueRows screenRows({{"name", QStringLiteral("نام")}}, nullptr);
+    screenRows.setRows({{name}});
+    return screenRows.index(0, 0).data().toString();
 }
 
 } // namespace
@@ -178,7 +179,7 @@ void TestLatinNames::gridsAndPrintKeepThePeriod_data()
     QTest::addColumn<QString>("where");
     QTest::addColumn<QString>("name");
     for (const char* where : {"register", "work report", "work report print", "printed table",
-                              "delete question", "account customers", "warehouse list"}) {
+                              "delete question", "account customers", "screen rows"}) {
         QTest::addRow("%s, Latin", where) << where << "Nour Co.";
         QTest::addRow("%s, mixed", where) << where << "شرکت Nour Co.";
     }

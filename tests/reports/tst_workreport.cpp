@@ -1,5 +1,6 @@
 #include "core/solardate.h"
 #include "data/sql.h"
+#include "modaldriver.h"
 #include "pdftext.h"
 #include "recordingpreview.h"
 #include "reports/ui/formreporttamirat.h"
@@ -263,7 +264,13 @@ void TestWorkReport::dialogMessages()
     TestEnv env;
     FormReportTamirat dialog(env.ctx);
     int shown = 0;
-    dialog.showResults = [&](FormShowReportT&) { ++shown; };
+    // Results that open where none are expected are out of turn and noted.
+    ModalDriver driver;
+    for (int expected = 0; expected < opened; ++expected)
+        driver.expect("FormShowReportT", [&shown](QDialog& results) {
+            ++shown;
+            results.reject();
+        });
     dialog.prepare();
     dialog.show();
     dialog.findChild<QLineEdit*>("SolarDatePicker1")->setText(from);
@@ -271,6 +278,7 @@ void TestWorkReport::dialogMessages()
     dialog.findChild<QPushButton*>("SpeedButton5")->click();
     QCOMPARE(env.messages.shown, messages);
     QCOMPARE(shown, opened);
+    QCOMPARE(driver.problems, QStringList());
     // A date that names no day leaves no key behind.
     QCOMPARE(env.state.ReportFromKey, solar::isValid(from) ? QString(from).remove('/') : QString());
     QCOMPARE(env.state.ReportToKey, solar::isValid(to) ? QString(to).remove('/') : QString());
@@ -289,12 +297,13 @@ void TestWorkReport::unpickedKindComparesReceiptDate()
     dialog.findChild<QLineEdit*>("SolarDatePicker1")->setText("1403/08/02");
     dialog.findChild<QLineEdit*>("SolarDatePicker2")->setText("1403/08/02");
     QStringList listed;
-    dialog.showResults = [&](FormShowReportT& results) {
-        results.show();
-        listed = codes(results.rows());
-        results.hide();
-    };
+    ModalDriver driver;
+    driver.expect("FormShowReportT", [&](QDialog& results) {
+        listed = codes(dialog.results().rows());
+        results.reject();
+    });
     dialog.findChild<QPushButton*>("SpeedButton5")->click();
+    QVERIFY(driver.done());
     QCOMPARE(listed, QStringList{"113"});
 }
 
@@ -308,8 +317,9 @@ void TestWorkReport::printsRowsOfTheLiveSearch()
     FormShowReportT& results = dialog.results();
     results.setPreview(&preview);
     int rowsAfterPreview = -1;
-    dialog.showResults = [&](FormShowReportT& shown) {
-        shown.show();
+    ModalDriver driver;
+    driver.expect("FormShowReportT", [&](QDialog&) {
+        FormShowReportT& shown = dialog.results();
         QCOMPARE(shown.rows().size(), 4);
         auto* search = shown.findChild<QLineEdit*>("Edit1");
         QTest::keyClicks(search, "10");
@@ -324,9 +334,11 @@ void TestWorkReport::printsRowsOfTheLiveSearch()
         // Back from the preview the grid shows every row of the criteria; the search text stays.
         rowsAfterPreview = shown.rows().size();
         QCOMPARE(search->text(), QString("10"));
-        shown.hide();
-    };
+        shown.reject();
+    });
     dialog.findChild<QPushButton*>("SpeedButton5")->click();
+    QVERIFY(driver.done());
+    QCOMPARE(driver.problems, QStringList());
     QCOMPARE(rowsAfterPreview, 4);
     QCOMPARE(preview.documents.size(), 1);
     QCOMPARE(preview.zooms.first(), 100);
@@ -348,7 +360,8 @@ void TestWorkReport::nameListsFilledFromTheJobs()
     addJobs(env);
     addJob(env, {{"code", 106}, {"customer", " علی "}});
     addJob(env, {{"code", 107}, {"customer", "  "}});
-    env.exec("insert into TableTamirkar(name) values ('سعید'), ('رضا')");
+    addAccount(env, AccountRow("سعید"));
+    addAccount(env, AccountRow("رضا"));
     FormReportTamirat dialog(env.ctx);
     dialog.prepare();
     auto items = [](QComboBox* list) {
@@ -580,15 +593,18 @@ void TestWorkReport::stoppedReadingClosesTheResults()
     bool stop = false;
     dialog.results().setReadingProgress([&stop] { return [&stop](int, int) { return !stop; }; });
     int rowsShown = -1;
-    dialog.showResults = [&](FormShowReportT& results) {
-        results.show();
+    ModalDriver driver;
+    driver.expect("FormShowReportT", [&](QDialog&) {
+        FormShowReportT& results = dialog.results();
         rowsShown = results.rows().size();
         stop = true;
         QTest::keyClicks(results.findChild<QLineEdit*>("Edit1"), "1");
         QCOMPARE(results.rows().size(), 0);
         QTRY_VERIFY(!results.isVisible());
-    };
+    });
     dialog.findChild<QPushButton*>("SpeedButton5")->click();
+    QVERIFY(driver.done());
+    QCOMPARE(driver.problems, QStringList());
     QCOMPARE(rowsShown, 4);
     QVERIFY(dialog.isVisible());
     QVERIFY(env.messages.shown.isEmpty());

@@ -27,8 +27,7 @@ struct InboxFixture
         env.exec("insert into TableSettings(company) values ('تعمیرگاه پارس')");
         Inbox(env.sql()).setAnswering(true);
         addJob(env, {{"code", 152}, {"phone", "09121234567"}, {"status", "نامشخص"}});
-        env.exec("insert into TableTamirkar(name, phone1, phone2, amount, str_amount)"
-                 " values ('علی', '09351112233', '09121234567', 0, '0')");
+        addAccount(env, AccountRow("علی").phone1("09351112233").phone2("09121234567"));
         addJob(env, {{"code", 153}, {"phone", "02188776655"}, {"tamirkar_name", "علی"}, {"status", "نامشخص"}});
     }
 

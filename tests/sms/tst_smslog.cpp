@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 namespace {
@@ -56,19 +56,24 @@ struct LogFixture
     qint64 failed = 0;
 };
 
-QStringList column(const QTableWidget* grid, int col)
+int rowCount(const QTableView* grid)
+{
+    return grid->model()->rowCount();
+}
+
+QStringList column(const QTableView* grid, int col)
 {
     QStringList texts;
-    for (int row = 0; row < grid->rowCount(); ++row)
-        texts << grid->item(row, col)->text();
+    for (int row = 0; row < rowCount(grid); ++row)
+        texts << grid->model()->index(row, col).data().toString();
     return texts;
 }
 
-void selectRowOf(QTableWidget* grid, const QString& phone)
+void selectRowOf(QTableView* grid, const QString& phone)
 {
-    for (int row = 0; row < grid->rowCount(); ++row) {
-        if (grid->item(row, 3)->text() == phone)
-            grid->setCurrentCell(row, 0);
+    for (int row = 0; row < rowCount(grid); ++row) {
+        if (grid->model()->index(row, 3).data().toString() == phone)
+            grid->setCurrentIndex(grid->model()->index(row, 0));
     }
 }
 
@@ -92,7 +97,7 @@ void TestSmsLog::listsEveryTextNewestFirst()
     LogFixture f;
     FormSmsLog log(f.env.ctx);
     log.show();
-    auto* grid = log.findChild<QTableWidget*>("DBGrid1");
+    auto* grid = log.findChild<QTableView*>("DBGrid1");
     QVERIFY(grid);
 
     QCOMPARE(column(grid, 3), (QStringList{"09124444444", "09123333333", "09122222222", "09121111111"}));
@@ -141,14 +146,14 @@ void TestSmsLog::filtersByStateAndDate()
     log.findChild<QComboBox*>("ComboBox1")->setCurrentIndex(stateIndex);
     log.findChild<QPushButton*>("SpeedButton1")->click();
 
-    QCOMPARE(column(log.findChild<QTableWidget*>("DBGrid1"), 4), codes);
+    QCOMPARE(column(log.findChild<QTableView*>("DBGrid1"), 4), codes);
 }
 
 void TestSmsLog::resendAndDelete()
 {
     LogFixture f;
     FormSmsLog log(f.env.ctx);
-    auto* grid = log.findChild<QTableWidget*>("DBGrid1");
+    auto* grid = log.findChild<QTableView*>("DBGrid1");
 
     selectRowOf(grid, "09124444444");
     log.findChild<QPushButton*>("SpeedButton2")->click();
@@ -158,11 +163,11 @@ void TestSmsLog::resendAndDelete()
     f.env.messages.answers = {false, true};
     selectRowOf(grid, "09122222222");
     log.findChild<QPushButton*>("SpeedButton3")->click();
-    QCOMPARE(grid->rowCount(), 4);
+    QCOMPARE(rowCount(grid), 4);
     selectRowOf(grid, "09122222222");
     log.findChild<QPushButton*>("SpeedButton3")->click();
     QCOMPARE(f.env.messages.asked, (QStringList{deleteQuestion, deleteQuestion}));
-    QCOMPARE(grid->rowCount(), 3);
+    QCOMPARE(rowCount(grid), 3);
     QVERIFY(!column(grid, 3).contains("09122222222"));
 }
 
@@ -208,9 +213,9 @@ void TestSmsLog::customersTextsOnAPageOfTheirOwn()
     QVERIFY(sign.text().contains(QStringLiteral("1 پیامک خوانده نشده از مشتریان")));
 
     FormSmsLog log(env.ctx);
-    auto* grid = log.findChild<QTableWidget*>("DBGrid2");
+    auto* grid = log.findChild<QTableView*>("DBGrid2");
     QVERIFY(grid);
-    QCOMPARE(grid->rowCount(), 0);
+    QCOMPARE(rowCount(grid), 0);
     log.findChild<QTabWidget*>("PageControl1")->setCurrentWidget(grid);
 
     QCOMPARE(column(grid, 0), (QStringList{smstexts::inboxState(InboxState::Kept),
@@ -223,7 +228,7 @@ void TestSmsLog::customersTextsOnAPageOfTheirOwn()
     sign.refresh();
     QVERIFY(!sign.text().contains(QStringLiteral("خوانده نشده")));
     // The answer is in the sent page, under its own subject.
-    QCOMPARE(column(log.findChild<QTableWidget*>("DBGrid1"), 5), QStringList{smstexts::step(SmsStep::answer)});
+    QCOMPARE(column(log.findChild<QTableView*>("DBGrid1"), 5), QStringList{smstexts::step(SmsStep::answer)});
 }
 
 // Under the shop's screen font every column once took about 100 px whatever
@@ -236,10 +241,10 @@ void TestSmsLog::emptyLogNeedsNoSideScrolling()
     FormSmsLog log(env.ctx);
     log.show();
     QVERIFY(QTest::qWaitForWindowExposed(&log));
-    auto* grid = log.findChild<QTableWidget*>("DBGrid1");
+    auto* grid = log.findChild<QTableView*>("DBGrid1");
     QApplication::setFont(before);
     QVERIFY(grid);
-    QCOMPARE(grid->rowCount(), 0);
+    QCOMPARE(rowCount(grid), 0);
     QVERIFY2(grid->horizontalHeader()->length() <= grid->viewport()->width(),
              qPrintable(QString::number(grid->horizontalHeader()->length())));
     QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);

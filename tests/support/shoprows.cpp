@@ -5,7 +5,8 @@
 
 namespace {
 
-void insertRow(TestEnv& env, const QString& table, const QVariantMap& columns)
+// Writes the row; returns its id.
+QString insertRow(TestEnv& env, const QString& table, const QVariantMap& columns)
 {
     QStringList names, markers;
     for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
@@ -14,6 +15,7 @@ void insertRow(TestEnv& env, const QString& table, const QVariantMap& columns)
     }
     env.exec(QStringLiteral("insert into %1(%2) values (%3)").arg(table, names.join(','), markers.join(',')),
              columns);
+    return scalar(env.sql(), QStringLiteral("select max(id) from %1").arg(table)).toString();
 }
 
 } // namespace
@@ -49,8 +51,7 @@ QString addJob(TestEnv& env, const JobRow& job)
             QStringLiteral("code"),
             scalar(env.sql(), QStringLiteral("select coalesce(max(code), 0) + 1 from TableTamirat"))
                 .toLongLong());
-    insertRow(env, QStringLiteral("TableTamirat"), columns);
-    return scalar(env.sql(), QStringLiteral("select max(id) from TableTamirat")).toString();
+    return insertRow(env, QStringLiteral("TableTamirat"), columns);
 }
 
 PaymentRow& PaymentRow::amount(qint64 toman)
@@ -81,6 +82,33 @@ QString addPayment(TestEnv& env, const PaymentRow& payment)
         columns.insert(QStringLiteral("ddate"), payment.m_date);
         columns.insert(QStringLiteral("dd"), solar::dateKey(payment.m_date).value_or(0));
     }
-    insertRow(env, QStringLiteral("TablePrice"), columns);
-    return scalar(env.sql(), QStringLiteral("select max(id) from TablePrice")).toString();
+    return insertRow(env, QStringLiteral("TablePrice"), columns);
+}
+
+AccountRow& AccountRow::phone1(const QString& phone)
+{
+    m_phone1 = phone;
+    return *this;
+}
+
+AccountRow& AccountRow::phone2(const QString& phone)
+{
+    m_phone2 = phone;
+    return *this;
+}
+
+AccountRow& AccountRow::wallet(qint64 toman)
+{
+    m_wallet = toman;
+    return *this;
+}
+
+QString addAccount(TestEnv& env, const AccountRow& account)
+{
+    return insertRow(env, QStringLiteral("TableTamirkar"),
+                     {{QStringLiteral("name"), account.m_name},
+                      {QStringLiteral("phone1"), account.m_phone1},
+                      {QStringLiteral("phone2"), account.m_phone2},
+                      {QStringLiteral("amount"), account.m_wallet},
+                      {QStringLiteral("str_amount"), QString::number(account.m_wallet)}});
 }

@@ -56,3 +56,26 @@ private:
 
 // Writes the payment; returns its id.
 QString addPayment(TestEnv& env, const PaymentRow& payment);
+
+// An account customer: no phones and an empty wallet unless set.
+class AccountRow
+{
+public:
+    explicit AccountRow(QString name) : m_name(std::move(name)) {}
+
+    // The mobile number the shop texts, kept as typed (spaces and all).
+    AccountRow& phone1(const QString& phone);
+    AccountRow& phone2(const QString& phone);
+    // The wallet, also as the row's money text (without grouping, as an older version wrote it).
+    AccountRow& wallet(qint64 toman);
+
+private:
+    friend QString addAccount(TestEnv& env, const AccountRow& account);
+    QString m_name;
+    QString m_phone1;
+    QString m_phone2;
+    qint64 m_wallet = 0;
+};
+
+// Writes the account customer; returns its id.
+QString addAccount(TestEnv& env, const AccountRow& account);

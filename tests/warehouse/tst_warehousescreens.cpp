@@ -209,7 +209,7 @@ void TestWarehouseScreens::itemListColumnsAndNewItemSelected()
              (QStringList{"نام کالا", "موجودی", "قیمت فروش(تومان)", "قیمت خرید(تومان)"}));
     QList<int> widths;
     for (const char* column : {"name", "tedad", "st_price", "st_khprice"})
-        widths << grid->columnWidth(screen.list().rows().record().indexOf(column));
+        widths << grid->columnWidth(screen.list().rows().columnOf(column));
     QCOMPARE(widths, (QList<int>{470, 110, 170, 170}));
 
     screen.findChild<QToolButton*>("SpeedButton5")->click();

@@ -3,40 +3,39 @@
 #include "accounts/journal.h"
 #include "accounts/ui/screenparts.h"
 #include "app/appcontext.h"
+#include "app/grid/valuerows.h"
 #include "app/screenfailure.h"
 #include "core/money.h"
 #include "core/sentences.h"
 #include "data/database.h"
 
 #include <QHeaderView>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace accountsui;
 
 namespace {
 
-const QStringList kHeadings = {
-    QStringLiteral("تاریخ"),          QStringLiteral("ساعت"), QStringLiteral("کاربر"),
-    QStringLiteral("کد کار"),         QStringLiteral("شرح"),  QStringLiteral("مبلغ"),
-    QStringLiteral("موجودی پس از آن")};
-
-QTableWidgetItem* cell(const QString& text)
+QVector<GridColumn> columns()
 {
-    auto* item = new QTableWidgetItem(text);
-    item->setTextAlignment(Qt::AlignCenter);
-    return item;
+    return {{QStringLiteral("date"), QStringLiteral("تاریخ")},
+            {QStringLiteral("time"), QStringLiteral("ساعت")},
+            {QStringLiteral("user"), QStringLiteral("کاربر")},
+            {QStringLiteral("jobCode"), QStringLiteral("کد کار")},
+            {QStringLiteral("kind"), QStringLiteral("شرح")},
+            {QStringLiteral("walletChange"), QStringLiteral("مبلغ")},
+            {QStringLiteral("balance"), QStringLiteral("موجودی پس از آن")}};
 }
 
 } // namespace
 
 FormGardesh::FormGardesh(AppContext& ctx, QWidget* parent)
-    : QDialog(parent), m_ctx(ctx), m_table(new QTableWidget(this))
+    : QDialog(parent), m_ctx(ctx), m_table(new QTableView(this)), m_rows(new ValueRows(columns(), this))
 {
     frame(*this, "FormGardesh", QString(), TitleButtons::CloseOnly);
     m_table->setObjectName(QStringLiteral("DBGrid1"));
-    m_table->setColumnCount(int(kHeadings.size()));
-    m_table->setHorizontalHeaderLabels(kHeadings);
+    m_table->setModel(m_rows);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -53,19 +52,11 @@ bool FormGardesh::load(const QString& accountId, const QString& name)
     if (!guarded(m_ctx.messages, sentences::kReadFailed,
                  [&] { history = journal::walletHistory(m_ctx.db.handle(), accountId); }))
         return false;
-    m_table->setRowCount(int(history.size()));
-    for (int row = 0; row < history.size(); ++row) {
-        const journal::Movement& m = history.at(row);
-        const QStringList cells = {m.date,
-                                   m.time,
-                                   m.user,
-                                   m.jobCode,
-                                   m.kindText(),
-                                   money::textOrZero(m.walletChange),
-                                   m.balance ? money::textOrZero(*m.balance) : QString()};
-        for (int column = 0; column < cells.size(); ++column)
-            m_table->setItem(row, column, cell(cells.at(column)));
-    }
+    QVector<QVariantList> rows;
+    for (const journal::Movement& m : history)
+        rows.append({m.date, m.time, m.user, m.jobCode, m.kindText(), money::textOrZero(m.walletChange),
+                     m.balance ? money::textOrZero(*m.balance) : QString()});
+    m_rows->setRows(rows);
     m_table->scrollToBottom();
     return true;
 }

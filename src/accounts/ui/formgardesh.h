@@ -2,7 +2,8 @@
 
 #include <QDialog>
 
-class QTableWidget;
+class QTableView;
+class ValueRows;
 struct AppContext;
 
 // The wallet history of one account customer, from the money journal: every
@@ -15,9 +16,10 @@ public:
 
     // Reads the history of the customer `accountId` named `name`; false when the read failed.
     bool load(const QString& accountId, const QString& name);
-    QTableWidget* table() const { return m_table; }
+    QTableView* table() const { return m_table; }
 
 private:
     AppContext& m_ctx;
-    QTableWidget* m_table;
+    QTableView* m_table;
+    ValueRows* m_rows;
 };

@@ -29,7 +29,7 @@ QUrl webAddress(const QString& configured)
 } // namespace
 
 AboutScreen::AboutScreen(AppContext& ctx, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), openUrl(&QDesktopServices::openUrl), m_ctx(ctx)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_ctx(ctx)
 {
     loadMenuPictures();
     setObjectName(QStringLiteral("Formabout"));
@@ -119,5 +119,5 @@ bool AboutScreen::eventFilter(QObject* watched, QEvent* event)
 void AboutScreen::openWebPage()
 {
     if (!m_webAddress.isEmpty())
-        openUrl(m_webAddress);
+        QDesktopServices::openUrl(m_webAddress);
 }

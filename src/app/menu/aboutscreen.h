@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QUrl>
-#include <functional>
 
 struct AppContext;
 class QLabel;
@@ -15,9 +14,6 @@ class AboutScreen : public QDialog
     Q_OBJECT
 public:
     explicit AboutScreen(AppContext& ctx, QWidget* parent = nullptr);
-
-    // How the web link is opened; the system browser unless replaced.
-    std::function<bool(const QUrl&)> openUrl;
 
 protected:
     void showEvent(QShowEvent* event) override;

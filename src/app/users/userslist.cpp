@@ -1,6 +1,8 @@
 #include "app/users/userslist.h"
 
 #include "app/appcontext.h"
+#include "app/grid/rowpicker.h"
+#include "app/grid/valuerows.h"
 #include "app/input/fields.h"
 #include "app/menu/menuresources.h"
 #include "app/menu/picturebutton.h"
@@ -17,7 +19,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -66,17 +67,15 @@ UsersList::UsersList(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(
     auto* remove = pictureButton(QStringLiteral("SpeedButton3"), QStringLiteral("حذف کاربر"),
                                  QStringLiteral(":/menu/icons/userdelete.svg"), QSize(32, 32), this);
 
-    m_model = new QStandardItemModel(this);
-    m_model->setHorizontalHeaderLabels(
-        {QStringLiteral("نام کاربر"), QStringLiteral("نوع کاربر"), QStringLiteral("توضیحات")});
+    const Qt::Alignment leading = Qt::AlignLeading | Qt::AlignVCenter;
+    m_model = new ValueRows({{QStringLiteral("usern"), QStringLiteral("نام کاربر"), leading},
+                             {QStringLiteral("usertype"), QStringLiteral("نوع کاربر"), leading},
+                             {QStringLiteral("descr"), QStringLiteral("توضیحات"), leading}},
+                            this);
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Tab leaves the list for the buttons, which have no keys of their own.
-    m_grid->setTabKeyNavigation(false);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    pickRowsOneAtATime(*m_grid);
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setAlternatingRowColors(true);
@@ -95,10 +94,6 @@ UsersList::UsersList(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(
     page->addLayout(bar);
     page->addWidget(m_grid);
 
-    openDialog = [this](UsersService::EditMode mode, qint64 id) {
-        UserDialog dialog(m_ctx, mode, id, this);
-        dialog.exec();
-    };
     clearsOnEscape(m_search);
     connect(m_search, &QLineEdit::textEdited, this, &UsersList::search);
     connect(m_add, &QToolButton::clicked, this, &UsersList::addUser);
@@ -136,10 +131,10 @@ void UsersList::search()
 void UsersList::fillGrid(const QVector<UserListRow>& rows)
 {
     m_rows = rows;
-    m_model->removeRows(0, m_model->rowCount());
+    QVector<QVariantList> shown;
     for (const UserListRow& row : rows)
-        m_model->appendRow({new QStandardItem(row.usern), new QStandardItem(userTypeCaption(row.userType)),
-                            new QStandardItem(row.descr)});
+        shown.append({row.usern, userTypeCaption(row.userType), row.descr});
+    m_model->setRows(shown);
     moveTo(0);
 }
 
@@ -153,6 +148,12 @@ void UsersList::moveTo(int row)
 int UsersList::currentRow() const
 {
     return m_rows.isEmpty() ? -1 : m_grid->currentIndex().row();
+}
+
+void UsersList::openDialog(UsersService::EditMode mode, qint64 id)
+{
+    UserDialog dialog(m_ctx, mode, id, this);
+    dialog.exec();
 }
 
 void UsersList::addUser()

@@ -85,7 +85,6 @@ FormReportTamirat::FormReportTamirat(AppContext& ctx, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     m_results = new FormShowReportT(ctx, *this, this);
-    showResults = [](FormShowReportT& results) { results.exec(); };
 }
 
 FormReportTamirat::~FormReportTamirat() = default;
@@ -151,5 +150,5 @@ void FormReportTamirat::SpeedButton5Click()
         m_from->setFocus();
         return;
     }
-    showResults(*m_results);
+    m_results->exec();
 }

@@ -3,7 +3,6 @@
 #include "reports/work/workreport.h"
 
 #include <QDialog>
-#include <functional>
 
 struct AppContext;
 class FormShowReportT;
@@ -26,8 +25,6 @@ public:
     workreport::Criteria criteria() const;
     workreport::Period period() const;
     FormShowReportT& results() { return *m_results; }
-    // Shows the results window; modal unless a test puts something else here.
-    std::function<void(FormShowReportT&)> showResults;
 
 public Q_SLOTS:
     void SpeedButton5Click();

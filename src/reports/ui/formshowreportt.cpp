@@ -1,6 +1,7 @@
 #include "reports/ui/formshowreportt.h"
 
 #include "app/appcontext.h"
+#include "app/grid/rowpicker.h"
 #include "app/input/fields.h"
 #include "app/input/narrowcolumns.h"
 #include "app/messages.h"
@@ -57,11 +58,7 @@ FormShowReportT::FormShowReportT(AppContext& ctx, FormReportTamirat& criteria, Q
     print->setAutoDefault(false);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->setModel(m_model);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Tab leaves the rows for the print button and the search.
-    m_grid->setTabKeyNavigation(false);
+    pickRowsOneAtATime(*m_grid);
     letColumnsNarrow(*m_grid);
     m_grid->viewport()->installEventFilter(this);
 

@@ -1,14 +1,23 @@
 #include "reports/work/workrowsmodel.h"
 
-#include "core/bidi.h"
-
 namespace {
 
 const char* const kTitles[workreport::kColumnCount] = {
     "کد",        "تاریخ دریافت", "تاریخ تعمیر", "تاریخ تحویل",    "تاریخ برگشت", "نام مشتری ثابت",
     "نام مشتری", "نام دستگاه",   "مبلغ تعمیر",  "مبلغ باقیمانده", "وضعیت"};
 
+QVector<GridColumn> gridColumns()
+{
+    QVector<GridColumn> columns;
+    for (const char* title : kTitles)
+        columns.append({QString(), QString::fromUtf8(title)});
+    return columns;
+}
+
 } // namespace
+
+WorkRowsModel::WorkRowsModel(QObject* parent) : GridModel(gridColumns(), parent)
+{}
 
 void WorkRowsModel::setRows(const workreport::Rows& rows)
 {
@@ -17,32 +26,7 @@ void WorkRowsModel::setRows(const workreport::Rows& rows)
     endResetModel();
 }
 
-int WorkRowsModel::rowCount(const QModelIndex& parent) const
+QVariant WorkRowsModel::stored(int row, int column) const
 {
-    return parent.isValid() ? 0 : m_rows.size();
-}
-
-int WorkRowsModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : workreport::kColumnCount;
-}
-
-QVariant WorkRowsModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid())
-        return QVariant();
-    if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignCenter);
-    if (role == Qt::EditRole)
-        return m_rows.text(index.row(), workreport::Column(index.column())).toString();
-    if (role == Qt::DisplayRole)
-        return bidi::latinRuns(m_rows.text(index.row(), workreport::Column(index.column())).toString());
-    return QVariant();
-}
-
-QVariant WorkRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-        return QString::fromUtf8(kTitles[section]);
-    return QAbstractTableModel::headerData(section, orientation, role);
+    return m_rows.text(row, workreport::Column(column)).toString();
 }

@@ -1,23 +1,21 @@
 #pragma once
 
+#include "core/gridmodel.h"
 #include "reports/work/workrows.h"
 
-#include <QAbstractTableModel>
-
 // The report's rows as the results grid shows them: a column per Column,
-// every cell centred, a cell's text made only when the grid paints it.
-class WorkRowsModel final : public QAbstractTableModel
+// a cell's text made only when the grid paints it.
+class WorkRowsModel final : public GridModel
 {
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit WorkRowsModel(QObject* parent);
 
     const workreport::Rows& rows() const { return m_rows; }
     void setRows(const workreport::Rows& rows);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+protected:
+    int heldRows() const override { return m_rows.size(); }
+    QVariant stored(int row, int column) const override;
 
 private:
     workreport::Rows m_rows;

@@ -1,6 +1,8 @@
 #include "sms/ui/formsmslog.h"
 
 #include "app/appcontext.h"
+#include "app/grid/rowpicker.h"
+#include "app/grid/valuerows.h"
 #include "app/input/fields.h"
 #include "app/input/narrowcolumns.h"
 #include "app/messages.h"
@@ -15,7 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -32,27 +34,59 @@ int dateKeyOf(const SolarDatePicker* picker)
 
 // A modem's answer ("+CMS ERROR: 500") is Latin; isolated, it keeps its own
 // order inside the right-to-left row.
-QString isolated(const QString& text)
+QString isolated(const QVariant& stored)
 {
+    const QString text = stored.toString();
     const bool latin = !text.isEmpty() && text.front().script() != QChar::Script_Arabic;
     return latin ? QChar(0x2066) + text + QChar(0x2069) : text;
 }
 
-void setUpGrid(QTableWidget* grid, const QStringList& headers)
+// A text on one line; the whole of it is in the cell's tooltip.
+QString oneLine(const QVariant& stored)
 {
-    grid->setColumnCount(int(headers.size()));
-    grid->setHorizontalHeaderLabels(headers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return stored.toString().replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
+}
+
+GridColumn column(const char* field, const QString& caption, GridDisplay display = &gridText)
+{
+    return {QLatin1String(field), caption, Qt::AlignLeading | Qt::AlignVCenter, display};
+}
+
+void setUpGrid(QTableView* grid, ValueRows* rows)
+{
+    grid->setModel(rows);
+    pickRowsOneAtATime(*grid);
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setStretchLastSection(true);
     letColumnsNarrow(*grid);
 }
 
 const int textColumn = 6;
-const int phoneColumn = 3;
 const int textColumnWidth = 260;
+
+QVector<GridColumn> sentColumns()
+{
+    QVector<GridColumn> columns = {column("state", QStringLiteral("وضعیت")),
+                                   column("date", QStringLiteral("تاریخ")),
+                                   column("time", QStringLiteral("ساعت")),
+                                   column("phone", QStringLiteral("شماره")),
+                                   column("jobCode", QStringLiteral("کد کار")),
+                                   column("step", QStringLiteral("موضوع")),
+                                   column("body", QStringLiteral("متن"), &oneLine),
+                                   column("tries", QStringLiteral("دفعات ارسال")),
+                                   column("answer", QStringLiteral("آخرین پاسخ"), &isolated),
+                                   column("user", QStringLiteral("کاربر"))};
+    columns[textColumn].storedAsTip = true;
+    return columns;
+}
+
+QVector<GridColumn> receivedColumns()
+{
+    return {
+        column("state", QStringLiteral("نتیجه")),    column("date", QStringLiteral("تاریخ")),
+        column("time", QStringLiteral("ساعت")),      column("sender", QStringLiteral("فرستنده"), &isolated),
+        column("jobCode", QStringLiteral("کد کار")), column("body", QStringLiteral("متن"))};
+}
 
 QString readError()
 {
@@ -63,8 +97,9 @@ QString readError()
 
 FormSmsLog::FormSmsLog(AppContext& ctx, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_state(new PickList(this)), m_from(new SolarDatePicker(this)),
-      m_to(new SolarDatePicker(this)), m_pages(new QTabWidget(this)), m_grid(new QTableWidget(this)),
-      m_inbox(new QTableWidget(this))
+      m_to(new SolarDatePicker(this)), m_pages(new QTabWidget(this)), m_grid(new QTableView(this)),
+      m_inbox(new QTableView(this)), m_sent(new ValueRows(sentColumns(), this)),
+      m_received(new ValueRows(receivedColumns(), this))
 {
     setObjectName(QStringLiteral("FormSmsLog"));
     setWindowTitle(QStringLiteral("گزارش پیامک ها"));
@@ -82,14 +117,8 @@ FormSmsLog::FormSmsLog(AppContext& ctx, QWidget* parent)
     m_from->clear();
     m_to->clear();
 
-    const QStringList headers = {QStringLiteral("وضعیت"),      QStringLiteral("تاریخ"),
-                                 QStringLiteral("ساعت"),       QStringLiteral("شماره"),
-                                 QStringLiteral("کد کار"),     QStringLiteral("موضوع"),
-                                 QStringLiteral("متن"),        QStringLiteral("دفعات ارسال"),
-                                 QStringLiteral("آخرین پاسخ"), QStringLiteral("کاربر")};
-    setUpGrid(m_grid, headers);
-    setUpGrid(m_inbox, {QStringLiteral("نتیجه"), QStringLiteral("تاریخ"), QStringLiteral("ساعت"),
-                        QStringLiteral("فرستنده"), QStringLiteral("کد کار"), QStringLiteral("متن")});
+    setUpGrid(m_grid, m_sent);
+    setUpGrid(m_inbox, m_received);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     m_pages->addTab(m_grid, QStringLiteral("ارسالی"));
     m_pages->addTab(m_inbox, QStringLiteral("دریافتی"));
@@ -153,27 +182,16 @@ void FormSmsLog::ViewSms()
     } catch (const DbError& error) {
         reportFailure(m_ctx.messages, readError(), error);
     }
-    m_grid->setRowCount(int(records.size()));
-    for (int row = 0; row < records.size(); ++row) {
-        const SmsRecord& r = records[row];
-        const QStringList cells = {smstexts::state(r.state),
-                                   r.solarDate,
-                                   r.time,
-                                   r.phone,
-                                   r.jobCode,
-                                   smstexts::step(r.step),
-                                   QString(r.body).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")),
-                                   QString::number(r.tries),
-                                   isolated(r.answer),
-                                   r.user};
-        for (int column = 0; column < cells.size(); ++column) {
-            auto* item = new QTableWidgetItem(cells[column]);
-            item->setData(Qt::UserRole, r.id);
-            if (column == textColumn)
-                item->setToolTip(r.body);
-            m_grid->setItem(row, column, item);
-        }
-    }
+    m_records = records;
+    QVector<QVariantList> rows;
+    for (const SmsRecord& r : records)
+        rows.append({smstexts::state(r.state), r.solarDate, r.time, r.phone, r.jobCode,
+                     smstexts::step(r.step), r.body, QString::number(r.tries), r.answer, r.user});
+    // After a resend or a deletion the cursor stays on its row where the list still has it.
+    const int current = m_grid->currentIndex().row();
+    m_sent->setRows(rows);
+    if (current >= 0 && current < m_sent->rowCount())
+        m_grid->setCurrentIndex(m_sent->index(current, 0));
     m_grid->resizeColumnsToContents();
     // The text can be long; the whole of it is in the cell's tooltip.
     m_grid->setColumnWidth(textColumn, std::min(m_grid->columnWidth(textColumn), textColumnWidth));
@@ -190,30 +208,22 @@ void FormSmsLog::ViewInbox()
     } catch (const DbError& error) {
         reportFailure(m_ctx.messages, readError(), error);
     }
-    m_inbox->setRowCount(int(texts.size()));
-    for (int row = 0; row < texts.size(); ++row) {
-        const ReceivedText& t = texts[row];
-        const QStringList cells = {
-            smstexts::inboxState(t.state), t.solarDate, t.time, isolated(t.sender), t.jobCode, t.body};
-        for (int column = 0; column < cells.size(); ++column) {
-            auto* item = new QTableWidgetItem(cells[column]);
-            if (t.state == InboxState::Kept && !t.seen) {
-                QFont unread = item->font();
-                unread.setBold(true);
-                item->setFont(unread);
-            }
-            m_inbox->setItem(row, column, item);
-        }
+    QVector<QVariantList> rows;
+    QVector<bool> unread;
+    for (const ReceivedText& t : texts) {
+        rows.append({smstexts::inboxState(t.state), t.solarDate, t.time, t.sender, t.jobCode, t.body});
+        unread.append(t.state == InboxState::Kept && !t.seen);
     }
+    m_received->setRows(rows, unread);
     m_inbox->resizeColumnsToContents();
 }
 
 std::optional<qint64> FormSmsLog::currentId() const
 {
-    const QTableWidgetItem* item = m_grid->item(m_grid->currentRow(), 0);
-    if (!item)
+    const QModelIndex current = m_grid->currentIndex();
+    if (!current.isValid() || current.row() >= m_records.size())
         return std::nullopt;
-    return item->data(Qt::UserRole).toLongLong();
+    return m_records.at(current.row()).id;
 }
 
 void FormSmsLog::resendCurrent()
@@ -232,8 +242,8 @@ void FormSmsLog::resendCurrent()
 void FormSmsLog::deleteCurrent()
 {
     const std::optional<qint64> id = currentId();
-    if (!id || !confirmDelete(m_ctx.messages, QStringLiteral("پیامک به ") +
-                                                  m_grid->item(m_grid->currentRow(), phoneColumn)->text()))
+    if (!id || !confirmDelete(m_ctx.messages,
+                              QStringLiteral("پیامک به ") + m_records.at(m_grid->currentIndex().row()).phone))
         return;
     try {
         Outbox(m_ctx.db.handle()).remove(*id);

@@ -8,7 +8,8 @@
 struct AppContext;
 class PickList;
 class QTabWidget;
-class QTableWidget;
+class QTableView;
+class ValueRows;
 class SolarDatePicker;
 
 // The SMS log: every text the program decided to send with what became of
@@ -36,6 +37,10 @@ private:
     SolarDatePicker* m_from;
     SolarDatePicker* m_to;
     QTabWidget* m_pages;
-    QTableWidget* m_grid;
-    QTableWidget* m_inbox;
+    QTableView* m_grid;
+    QTableView* m_inbox;
+    ValueRows* m_sent;
+    ValueRows* m_received;
+    // The texts on the sent page, in grid order.
+    QList<SmsRecord> m_records;
 };

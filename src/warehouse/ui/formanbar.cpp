@@ -6,10 +6,7 @@ Formanbar::Formanbar(AppContext& ctx, QWidget* parent)
     : WarehouseListScreen(ctx, QStringLiteral("Formanbar"), QStringLiteral("انبار"), parent), m_list(ctx),
       m_dialog(new Formae_anbar(ctx, this))
 {
-    attach(m_list, {{QStringLiteral("name"), 470},
-                    {QStringLiteral("tedad"), 110},
-                    {QStringLiteral("st_price"), 170},
-                    {QStringLiteral("st_khprice"), 170}});
+    attach(m_list, {470, 110, 170, 170});
     resize(980, 560);
 }
 

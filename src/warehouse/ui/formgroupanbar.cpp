@@ -15,7 +15,7 @@ Formgroupanbar::Formgroupanbar(AppContext& ctx, QWidget* parent)
 {
     QToolButton* items = addToolButton(QStringLiteral("SpeedButton1"), QStringLiteral("items"), QString());
     connect(items, &QToolButton::clicked, this, &Formgroupanbar::openItems);
-    attach(m_list, {{QStringLiteral("name"), 0}});
+    attach(m_list, {0});
     resize(460, 520);
 }
 

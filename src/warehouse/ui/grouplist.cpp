@@ -3,10 +3,9 @@
 #include "app/appcontext.h"
 #include "data/database.h"
 
-GroupList::GroupList(AppContext& ctx) : WarehouseList(ctx), m_service(ctx.db.handle())
-{
-    m_rows.setTitles({{QStringLiteral("name"), QStringLiteral("نام گروه")}});
-}
+GroupList::GroupList(AppContext& ctx)
+    : WarehouseList(ctx, {{QStringLiteral("name"), QStringLiteral("نام گروه")}}), m_service(ctx.db.handle())
+{}
 
 void GroupList::Viewgrp()
 {

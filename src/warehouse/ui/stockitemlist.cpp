@@ -3,13 +3,13 @@
 #include "app/appcontext.h"
 #include "data/database.h"
 
-StockItemList::StockItemList(AppContext& ctx) : WarehouseList(ctx), m_service(ctx.db.handle())
-{
-    m_rows.setTitles({{QStringLiteral("name"), QStringLiteral("نام کالا")},
-                      {QStringLiteral("tedad"), QStringLiteral("موجودی")},
-                      {QStringLiteral("st_price"), QStringLiteral("قیمت فروش(تومان)")},
-                      {QStringLiteral("st_khprice"), QStringLiteral("قیمت خرید(تومان)")}});
-}
+StockItemList::StockItemList(AppContext& ctx)
+    : WarehouseList(ctx, {{QStringLiteral("name"), QStringLiteral("نام کالا")},
+                          {QStringLiteral("tedad"), QStringLiteral("موجودی")},
+                          {QStringLiteral("st_price"), QStringLiteral("قیمت فروش(تومان)")},
+                          {QStringLiteral("st_khprice"), QStringLiteral("قیمت خرید(تومان)")}}),
+      m_service(ctx.db.handle())
+{}
 
 void StockItemList::Viewanbar()
 {

@@ -9,8 +9,10 @@
 
 bool WarehouseList::show(const QString& sql, const QVariantMap& params)
 {
-    return guarded(m_ctx.messages, sentences::kReadFailed,
-                   [&] { m_rows.load(m_ctx.db.handle(), sql, params); });
+    return guarded(m_ctx.messages, sentences::kReadFailed, [&] {
+        QSqlQuery rows = runSql(m_ctx.db.handle(), sql, params);
+        m_rows.load(rows);
+    });
 }
 
 void WarehouseList::deleteSelected()
@@ -44,6 +46,5 @@ bool WarehouseList::removeCurrent()
 
 void WarehouseList::restoreCursor()
 {
-    if (!m_rows.moveTo(m_ctx.state.SavedRecNo))
-        m_rows.moveTo(m_ctx.state.SavedRecNo - 1);
+    m_rows.restore(m_ctx.state.SavedRecNo);
 }

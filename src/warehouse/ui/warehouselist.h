@@ -1,6 +1,6 @@
 #pragma once
 
-#include "warehouse/sqllist.h"
+#include "data/recordrows.h"
 
 struct AppContext;
 
@@ -10,10 +10,11 @@ struct AppContext;
 class WarehouseList
 {
 public:
-    explicit WarehouseList(AppContext& ctx) : m_ctx(ctx) {}
+    // `columns`: what the grid shows of each row, in order.
+    WarehouseList(AppContext& ctx, QVector<GridColumn> columns) : m_ctx(ctx), m_rows(std::move(columns)) {}
     virtual ~WarehouseList() = default;
 
-    SqlList& rows() { return m_rows; }
+    RecordRows& rows() { return m_rows; }
 
     // The whole list again, the cursor on the newest row.
     virtual void reload() = 0;
@@ -31,7 +32,7 @@ protected:
     virtual bool cursorMovesAfterRefusal() const = 0;
 
     AppContext& m_ctx;
-    SqlList m_rows;
+    RecordRows m_rows;
 
 private:
     bool removeCurrent();

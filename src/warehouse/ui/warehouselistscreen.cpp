@@ -1,6 +1,7 @@
 #include "warehouse/ui/warehouselistscreen.h"
 
 #include "app/appcontext.h"
+#include "app/grid/rowpicker.h"
 #include "app/input/fields.h"
 #include "app/rights.h"
 #include "core/searchtext.h"
@@ -10,7 +11,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QSqlRecord>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -37,20 +37,12 @@ WarehouseListScreen::WarehouseListScreen(AppContext& ctx, const QString& objectN
     m_buttons->addSpacing(12);
 
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Tab leaves the list for the buttons, which have no keys of their own.
-    m_grid->setTabKeyNavigation(false);
+    pickRowsOneAtATime(*m_grid);
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_grid->horizontalHeader()->setHighlightSections(false);
     m_grid->verticalHeader()->setDefaultSectionSize(24);
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    // The selection stays as visible when the grid loses the focus.
-    QPalette palette = m_grid->palette();
-    for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
-        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
-    m_grid->setPalette(palette);
+    keepSelectionVisible(*m_grid);
 
     auto* top = new QHBoxLayout;
     top->addLayout(m_buttons);
@@ -80,38 +72,22 @@ QToolButton* WarehouseListScreen::addToolButton(const QString& objectName, const
     return button;
 }
 
-void WarehouseListScreen::attach(WarehouseList& list, const QVector<QPair<QString, int>>& columns)
+void WarehouseListScreen::attach(WarehouseList& list, const QVector<int>& widths)
 {
     m_list = &list;
-    m_columns = columns;
     m_grid->setModel(&list.rows());
     m_grid->setSelectionModel(list.rows().cursor());
     // A column without a width of its own takes the grid's whole width.
-    m_grid->horizontalHeader()->setStretchLastSection(columns.size() == 1 && columns.first().second <= 0);
-    connect(&list.rows(), &QAbstractItemModel::modelReset, this, &WarehouseListScreen::applyColumns);
+    m_grid->horizontalHeader()->setStretchLastSection(widths.size() == 1 && widths.first() <= 0);
+    for (int column = 0; column < widths.size(); ++column)
+        if (widths.at(column) > 0)
+            m_grid->setColumnWidth(column, widths.at(column));
     connect(findChild<QToolButton*>(QStringLiteral("SpeedButton5")), &QToolButton::clicked, this,
             [this] { addRow(); });
     connect(findChild<QToolButton*>(QStringLiteral("SpeedButton6")), &QToolButton::clicked, this,
             [this] { editRow(); });
     connect(findChild<QToolButton*>(QStringLiteral("SpeedButton7")), &QToolButton::clicked, this,
             [this] { m_list->deleteSelected(); });
-}
-
-void WarehouseListScreen::applyColumns()
-{
-    const QSqlRecord record = m_list->rows().record();
-    QHeaderView* header = m_grid->horizontalHeader();
-    for (int column = 0; column < record.count(); ++column)
-        m_grid->setColumnHidden(column, true);
-    for (int shown = 0; shown < m_columns.size(); ++shown) {
-        const int column = record.indexOf(m_columns.at(shown).first);
-        if (column < 0)
-            continue;
-        m_grid->setColumnHidden(column, false);
-        header->moveSection(header->visualIndex(column), shown);
-        if (m_columns.at(shown).second > 0)
-            m_grid->setColumnWidth(column, m_columns.at(shown).second);
-    }
 }
 
 void WarehouseListScreen::showEvent(QShowEvent* event)

@@ -19,8 +19,8 @@ protected:
     WarehouseListScreen(AppContext& ctx, const QString& objectName, const QString& title, QWidget* parent);
 
     // Binds the grid to `list` and wires search and delete; called once by the
-    // screen after its list exists. `columns` are the shown columns with their widths.
-    void attach(WarehouseList& list, const QVector<QPair<QString, int>>& columns);
+    // screen after its list exists. `widths` are its columns' widths, in order.
+    void attach(WarehouseList& list, const QVector<int>& widths);
     QToolButton* addToolButton(const QString& objectName, const QString& icon, const QString& hint);
     // The buttons' work, in the screen's own terms.
     virtual void addRow() = 0;
@@ -33,10 +33,7 @@ protected:
     QTableView* m_grid;
 
 private:
-    void applyColumns();
-
     QLineEdit* m_search;
     QHBoxLayout* m_buttons;
     WarehouseList* m_list = nullptr;
-    QVector<QPair<QString, int>> m_columns;
 };
