@@ -114,7 +114,19 @@ QVariant JobListModel::data(const QModelIndex& index, int role) const
         return int(Qt::AlignCenter);
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
-    return record(index.row()).value(index.column());
+    const QVariant value = record(index.row()).value(index.column());
+    if (role == Qt::EditRole || value.isNull())
+        return value;
+    return shownDigits(value.toString(), m_digits);
+}
+
+void JobListModel::setDigits(DigitSystem digits)
+{
+    if (digits == m_digits)
+        return;
+    m_digits = digits;
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
 }
 
 QVariant JobListModel::headerData(int section, Qt::Orientation orientation, int role) const

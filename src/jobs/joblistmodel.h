@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/digits.h"
 #include "jobs/jobsearch.h"
 
 #include <QAbstractTableModel>
@@ -26,6 +27,8 @@ public:
     bool reach(int row) const { return row >= 0 && row < rowCount(); }
     // The whole job on that row; fields absent when it cannot be read.
     QSqlRecord record(int row) const;
+    // The digits the cells show; records and the edit role keep what is stored.
+    void setDigits(DigitSystem digits);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -37,6 +40,7 @@ private:
     const Page* page(int number) const;
 
     const Database& m_db;
+    DigitSystem m_digits = DigitSystem::Latin;
     QVector<qint64> m_ids;
     mutable QCache<int, Page> m_pages;
 };

@@ -46,7 +46,10 @@ QVariant SqlList::data(const QModelIndex& index, int role) const
 {
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);
-    return QSqlQueryModel::data(index, role);
+    const QVariant value = QSqlQueryModel::data(index, role);
+    if (role != Qt::DisplayRole || value.isNull())
+        return value;
+    return shownDigits(value.toString(), m_digits);
 }
 
 QVariant SqlList::headerData(int section, Qt::Orientation orientation, int role) const

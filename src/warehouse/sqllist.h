@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/digits.h"
+
 #include <QHash>
 #include <QItemSelectionModel>
 #include <QSqlDatabase>
@@ -17,6 +19,8 @@ public:
 
     // Runs `sql` with bound `params` and fetches every row (the cursor may go to the last).
     void load(const QSqlDatabase& db, const QString& sql, const QVariantMap& params = {});
+    // The digits the cells show; text() keeps what is stored.
+    void setDigits(DigitSystem digits) { m_digits = digits; }
     // Titles of the columns the grid shows, by column name.
     void setTitles(const QHash<QString, QString>& titles) { m_titles = titles; }
 
@@ -35,4 +39,5 @@ public:
 private:
     QItemSelectionModel m_cursor;
     QHash<QString, QString> m_titles;
+    DigitSystem m_digits = DigitSystem::Latin;
 };

@@ -4,6 +4,7 @@
 #include "accounts/ui/screenparts.h"
 #include "app/appcontext.h"
 #include "app/screenfailure.h"
+#include "core/digits.h"
 #include "core/money.h"
 #include "core/sentences.h"
 #include "data/database.h"
@@ -21,9 +22,9 @@ const QStringList kHeadings = {
     QStringLiteral("کد کار"),         QStringLiteral("شرح"),  QStringLiteral("مبلغ"),
     QStringLiteral("موجودی پس از آن")};
 
-QTableWidgetItem* cell(const QString& text)
+QTableWidgetItem* cell(const QString& text, DigitSystem digits)
 {
-    auto* item = new QTableWidgetItem(text);
+    auto* item = new QTableWidgetItem(shownDigits(text, digits));
     item->setTextAlignment(Qt::AlignCenter);
     return item;
 }
@@ -64,7 +65,7 @@ bool FormGardesh::load(const QString& accountId, const QString& name)
                                    money::textOrZero(m.walletChange),
                                    m.balance ? money::textOrZero(*m.balance) : QString()};
         for (int column = 0; column < cells.size(); ++column)
-            m_table->setItem(row, column, cell(cells.at(column)));
+            m_table->setItem(row, column, cell(cells.at(column), m_ctx.state.Digits));
     }
     m_table->scrollToBottom();
     return true;

@@ -53,7 +53,7 @@ QVariant RecordModel::data(const QModelIndex& index, int role) const
         return int(Qt::AlignCenter);
     if (role != Qt::DisplayRole)
         return QVariant();
-    const QString shown = text(index.row(), m_columns.at(index.column()).field);
+    const QString shown = shownDigits(text(index.row(), m_columns.at(index.column()).field), m_digits);
     // A left-to-right mark keeps the minus of a discount or a negative amount
     // before its digits inside a right-to-left grid.
     if (shown.startsWith(QLatin1Char('-')))

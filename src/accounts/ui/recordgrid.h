@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/digits.h"
+
 #include <QAbstractTableModel>
 #include <QSqlRecord>
 #include <QTableView>
@@ -26,6 +28,8 @@ public:
     QString text(int row, const QString& field) const;
     // The row the indicator column points at.
     void markRow(int row);
+    // The digits the cells show; text() keeps what is stored.
+    void setDigits(DigitSystem digits) { m_digits = digits; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -36,6 +40,7 @@ private:
     QVector<Column> m_columns;
     QVector<QSqlRecord> m_rows;
     int m_marked = -1;
+    DigitSystem m_digits = DigitSystem::Latin;
 };
 
 // A read-only list of whole rows with titles and an indicator column, cells
@@ -49,6 +54,8 @@ public:
     RecordGrid(QVector<RecordModel::Column> columns, QWidget* parent);
 
     void load(QSqlQuery query);
+    // Takes effect at the next load.
+    void setDigits(DigitSystem digits) { m_model->setDigits(digits); }
     bool isEmpty() const { return m_model->rowCount() == 0; }
     int rowCount() const { return m_model->rowCount(); }
     // 0 when the list is empty.

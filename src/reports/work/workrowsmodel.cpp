@@ -31,8 +31,10 @@ QVariant WorkRowsModel::data(const QModelIndex& index, int role) const
         return QVariant();
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
+    if (role == Qt::EditRole)
         return m_rows.text(index.row(), workreport::Column(index.column())).toString();
+    if (role == Qt::DisplayRole)
+        return shownDigits(m_rows.text(index.row(), workreport::Column(index.column())).toString(), m_digits);
     return QVariant();
 }
 

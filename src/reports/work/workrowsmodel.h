@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/digits.h"
 #include "reports/work/workrows.h"
 
 #include <QAbstractTableModel>
@@ -13,6 +14,8 @@ public:
 
     const workreport::Rows& rows() const { return m_rows; }
     void setRows(const workreport::Rows& rows);
+    // The digits the cells show; the edit role keeps what the rows hold.
+    void setDigits(DigitSystem digits) { m_digits = digits; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -21,4 +24,5 @@ public:
 
 private:
     workreport::Rows m_rows;
+    DigitSystem m_digits = DigitSystem::Latin;
 };

@@ -5,6 +5,7 @@
 #include "app/input/narrowcolumns.h"
 #include "app/messages.h"
 #include "app/screenfailure.h"
+#include "core/digits.h"
 #include "data/database.h"
 #include "data/sql.h"
 #include "sms/smstexts.h"
@@ -167,7 +168,7 @@ void FormSmsLog::ViewSms()
                                    isolated(r.answer),
                                    r.user};
         for (int column = 0; column < cells.size(); ++column) {
-            auto* item = new QTableWidgetItem(cells[column]);
+            auto* item = new QTableWidgetItem(shownDigits(cells[column], m_ctx.state.Digits));
             item->setData(Qt::UserRole, r.id);
             if (column == textColumn)
                 item->setToolTip(r.body);
@@ -196,7 +197,7 @@ void FormSmsLog::ViewInbox()
         const QStringList cells = {
             smstexts::inboxState(t.state), t.solarDate, t.time, isolated(t.sender), t.jobCode, t.body};
         for (int column = 0; column < cells.size(); ++column) {
-            auto* item = new QTableWidgetItem(cells[column]);
+            auto* item = new QTableWidgetItem(shownDigits(cells[column], m_ctx.state.Digits));
             if (t.state == InboxState::Kept && !t.seen) {
                 QFont unread = item->font();
                 unread.setBold(true);
