@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/digits.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -27,6 +29,8 @@ struct SharedState
     QString ShopAddress;
     QString CardNumber;
     QString CardHolder;
+    // The digits every screen and paper shows its numbers in (the settings' "ارقام فارسی").
+    DigitSystem Digits = DigitSystem::Latin;
 
     // The twenty rights of the logged-in user; Rights[0] is right 1.
     std::array<bool, 20> Rights{};

@@ -32,6 +32,15 @@ void GridModel::markRow(int row)
         Q_EMIT headerDataChanged(Qt::Vertical, row, row);
 }
 
+void GridModel::setDigits(DigitSystem digits)
+{
+    if (digits == m_digits)
+        return;
+    m_digits = digits;
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
+}
+
 int GridModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : heldRows();
@@ -51,7 +60,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     case Qt::TextAlignmentRole:
         return int(column.alignment);
     case Qt::DisplayRole:
-        return bidi::latinRuns(column.display(stored(index.row(), index.column())));
+        return bidi::latinRuns(shownDigits(column.display(stored(index.row(), index.column())), m_digits));
     case Qt::EditRole:
         return stored(index.row(), index.column());
     case Qt::ToolTipRole:

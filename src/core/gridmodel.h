@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/digits.h"
+
 #include <QAbstractTableModel>
 #include <QVector>
 
@@ -40,6 +42,8 @@ public:
     void setRowHeader(RowHeader header) { m_rowHeader = header; }
     // The row the current-row mark points at; -1 for none.
     void markRow(int row);
+    // The digits the cells show; the edit role keeps what the rows hold.
+    void setDigits(DigitSystem digits);
 
     int rowCount(const QModelIndex& parent = {}) const final;
     int columnCount(const QModelIndex& parent = {}) const final;
@@ -55,4 +59,5 @@ private:
     QVector<GridColumn> m_columns;
     RowHeader m_rowHeader = RowHeader::Numbers;
     int m_marked = -1;
+    DigitSystem m_digits = DigitSystem::Latin;
 };

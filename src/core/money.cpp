@@ -1,5 +1,7 @@
 #include "core/money.h"
 
+#include "core/digits.h"
+
 namespace money {
 namespace {
 
@@ -12,9 +14,10 @@ std::optional<qint64> readWhole(const QString& digits)
     return value;
 }
 
-QString withoutSeparators(QString text)
+// An amount shown in Persian digits ("۱٬۲۳۴") reads as the same number as "1,234".
+QString withoutSeparators(const QString& text)
 {
-    return text.remove(QLatin1Char(','));
+    return latinDigits(text).remove(QLatin1Char(',')).remove(QChar(0x066C));
 }
 
 } // namespace

@@ -13,11 +13,12 @@ QString text(qint64 amount);
 // Money text of an amount where a screen shows 0 as "0" rather than nothing.
 QString textOrZero(qint64 amount);
 
-// Regroups what a money field holds. Fails (nullopt) when the text, stripped
-// of ",", is not a whole number: empty, a stray "%" or "'", or out of range.
+// Regroups what a money field holds, in the digits 0-9. Fails (nullopt) when
+// the text, stripped of "," (or the Persian "٬") and read with Persian digits as
+// 0-9, is not a whole number: empty, a stray "%" or "'", or out of range.
 std::optional<QString> format(const QString& input);
 
-// Reads a money field: "," removed, trimmed, empty counts as 0.
+// Reads a money field: "," and "٬" removed, Persian digits read as 0-9, trimmed, empty counts as 0.
 std::optional<qint64> parse(const QString& fieldText);
 
 } // namespace money

@@ -158,6 +158,11 @@ const QStringList kCommonV6 = {
     QStringLiteral("ALTER TABLE %1.TableSettings ADD COLUMN label_after_intake INTEGER"),
 };
 
+// Whether the shop reads its numbers in Persian digits; without a value, in the digits 0-9 it types.
+const QStringList kCommonV7 = {
+    QStringLiteral("ALTER TABLE %1.TableSettings ADD COLUMN persian_digits INTEGER"),
+};
+
 // A PostgreSQL schema keeps its version in a table of its own. Counters that
 // open a new year at once take turns: the first makes the tables, the others
 // find them made.
@@ -214,9 +219,11 @@ void upgradeYear(const QSqlDatabase& db, const QString& schemaName)
 
 void upgradeCommon(const QSqlDatabase& db, const QString& schemaName, int toVersion)
 {
-    upgrade(db, schemaName,
-            QList<QStringList>{kCommonV1, kCommonV2, kCommonV3, kCommonV4, kCommonV5, kCommonV6}.mid(0, toVersion));
-    static_assert(kCommonVersion == 6, "add the new step to upgradeCommon");
+    upgrade(
+        db, schemaName,
+        QList<QStringList>{kCommonV1, kCommonV2, kCommonV3, kCommonV4, kCommonV5, kCommonV6, kCommonV7}.mid(
+            0, toVersion));
+    static_assert(kCommonVersion == 7, "add the new step to upgradeCommon");
 }
 
 QStringList yearTables()

@@ -10,7 +10,7 @@
 namespace schema {
 
 constexpr int kYearVersion = 4;
-constexpr int kCommonVersion = 6;
+constexpr int kCommonVersion = 7;
 
 constexpr const char* kServerVersionTable = "schema_version";
 // The advisory lock a PostgreSQL connection holds while it changes tables.

@@ -80,3 +80,14 @@ void saveLabelSettings(const QSqlDatabase& db, const LabelSettings& labels)
                           {"label_after_intake", labels.afterIntake ? 1 : 0}});
 }
 
+DigitSystem loadDigitSystem(const QSqlDatabase& db)
+{
+    QSqlQuery row = runSql(db, QStringLiteral("select persian_digits from TableSettings order by %1 limit 1")
+                                   .arg(sqldialect::rowKey(db)));
+    return row.next() && row.value(0).toInt() == 1 ? DigitSystem::Persian : DigitSystem::Latin;
+}
+
+void saveDigitSystem(const QSqlDatabase& db, DigitSystem digits)
+{
+    writeSettingsRow(db, {{"persian_digits", digits == DigitSystem::Persian ? 1 : 0}});
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/digits.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantMap>
@@ -45,3 +47,8 @@ LabelSettings loadLabelSettings(const QSqlDatabase& db);
 // Stores the texts trimmed. Throws DbError.
 void saveLabelSettings(const QSqlDatabase& db, const LabelSettings& labels);
 
+// The digits every number is shown and printed in, kept in the same row;
+// Latin without a row or a value. Throws DbError.
+DigitSystem loadDigitSystem(const QSqlDatabase& db);
+// Throws DbError.
+void saveDigitSystem(const QSqlDatabase& db, DigitSystem digits);

@@ -47,7 +47,7 @@ QValueAxis* valueAxis(qint64 low, qint64 high, const QFont& font)
 class ChartScene
 {
 public:
-    ChartScene(const QVector<BarChartPicture::Bar>& bars, const QRectF& box)
+    ChartScene(const QVector<BarChartPicture::Bar>& bars, const QRectF& box, DigitSystem digits)
     {
         // Laid out at screen scale (96 dots per inch, the box being 153 mm high)
         // and then scaled into the box, so its fonts keep their size on every device.
@@ -63,9 +63,11 @@ public:
         m_chart->setPlotAreaBackgroundVisible(false);
         m_chart->legend()->hide();
         m_chart->setMargins(QMargins(4, 4, 4, 4 + qRound(kLabelRoom)));
-        // Amounts on the scale grouped in threes, as on every other paper of the shop.
+        // Amounts on the scale grouped in threes, as on every other paper of the
+        // shop: the Persian locale writes them in its digits with "٬".
         m_chart->setLocalizeNumbers(true);
-        m_chart->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        m_chart->setLocale(digits == DigitSystem::Persian ? QLocale(QLocale::Persian, QLocale::Iran)
+                                                          : QLocale(QLocale::English, QLocale::UnitedStates));
 
         m_series = new QBarSeries;
         m_series->setBarWidth(kBarWidth);
@@ -125,7 +127,7 @@ public:
 
     // The labels in full under their bars, in the room the category axis keeps;
     // set smaller only where a label is wider than its slot.
-    void paintLabels(QPainter& painter, const QVector<BarChartPicture::Bar>& bars) const
+    void paintLabels(QPainter& painter, const QVector<BarChartPicture::Bar>& bars, DigitSystem digits) const
     {
         const double scale = m_box.height() / m_logical.height();
         const double lineTop = m_chart->plotArea().bottom() + kFontPixels * 0.3;
@@ -135,14 +137,15 @@ public:
             const QRectF slot(toBox(QPointF(left.x(), lineTop)),
                               toBox(QPointF(right.x(), lineTop + kLabelRoom)));
             QFont face = report::font(kFontPixels * scale, true);
-            const double advance = QFontMetricsF(face).horizontalAdvance(bars.at(i).label);
+            const QString label = shownDigits(bars.at(i).label, digits);
+            const double advance = QFontMetricsF(face).horizontalAdvance(label);
             if (advance > slot.width() * 0.9)
                 face = report::font(kFontPixels * scale * slot.width() * 0.9 / advance, true);
             painter.setFont(face);
             painter.setPen(Qt::black);
             QTextOption centred(Qt::AlignHCenter | Qt::AlignTop);
             centred.setTextDirection(Qt::RightToLeft);
-            painter.drawText(slot, bars.at(i).label, centred);
+            painter.drawText(slot, label, centred);
         }
     }
 
@@ -181,12 +184,12 @@ QColor BarChartPicture::colour(int index)
 
 QVector<QRectF> BarChartPicture::barRects(const QRectF& box) const
 {
-    return ChartScene(m_bars, box).barRects(m_bars);
+    return ChartScene(m_bars, box, m_digits).barRects(m_bars);
 }
 
 void BarChartPicture::operator()(QPainter& painter, const QRectF& box) const
 {
-    ChartScene scene(m_bars, box);
+    ChartScene scene(m_bars, box, m_digits);
     painter.setRenderHint(QPainter::Antialiasing);
     scene.render(painter);
     painter.setPen(Qt::NoPen);
@@ -199,5 +202,5 @@ void BarChartPicture::operator()(QPainter& painter, const QRectF& box) const
         shape.addRoundedRect(rect, radius, radius);
         painter.fillPath(shape, barBrush(i));
     }
-    scene.paintLabels(painter, m_bars);
+    scene.paintLabels(painter, m_bars, m_digits);
 }

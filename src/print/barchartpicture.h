@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/digits.h"
+
 #include <QColor>
 #include <QRectF>
 #include <QString>
@@ -19,7 +21,10 @@ public:
         qint64 value = 0;
     };
 
-    explicit BarChartPicture(QVector<Bar> bars) : m_bars(std::move(bars)) {}
+    // The labels and the scale are drawn in `digits`.
+    explicit BarChartPicture(QVector<Bar> bars, DigitSystem digits = DigitSystem::Latin)
+        : m_bars(std::move(bars)), m_digits(digits)
+    {}
     void operator()(QPainter& painter, const QRectF& box) const;
 
     // Where the bars land when the chart is drawn into `box`, in order.
@@ -29,4 +34,5 @@ public:
 
 private:
     QVector<Bar> m_bars;
+    DigitSystem m_digits;
 };

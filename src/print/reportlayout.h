@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/digits.h"
+
 #include <QColor>
 #include <QPageLayout>
 #include <QPageSize>
@@ -18,7 +20,7 @@ class QPainter;
 namespace report {
 
 // Replaced wherever they appear in a text by the page number, the number of
-// pages and the day the document is printed, in Persian digits.
+// pages and the day the document is printed.
 inline const QString kPageNumber = QStringLiteral("[#page]");
 inline const QString kPageCount = QStringLiteral("[#pages]");
 inline const QString kPrintDate = QStringLiteral("[#date]");
@@ -91,6 +93,9 @@ struct Document
     Table table;
     // A solar date text, set by the screen that shows or prints the document.
     QString printedOn;
+    // The digits every text is drawn in, whatever digits it holds: the shop's
+    // choice, set by the screen. A picture (a barcode's bars) is drawn as it is.
+    DigitSystem digits = DigitSystem::Latin;
 
     // A document with one fixed data band, e.g. a chart below the header.
     void setOnlyRow(const Band& band);

@@ -117,12 +117,13 @@ private:
     std::unordered_map<TextKey, std::unique_ptr<Shape>, TextKeyHash> m_shapes;
 };
 
-// What the marks of a text stand for on one page.
+// What the marks of a text stand for on one page, and the digits its texts are drawn in.
 struct PageMarks
 {
     QString number;
     QString count;
     QString date;
+    DigitSystem digits;
 };
 
 // Text stays text in a PDF, so that it can be searched and copied.
@@ -137,6 +138,7 @@ void paintText(QPainter& painter, PageTexts& texts, const Element& element, cons
     content.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
     if (content.isEmpty())
         return;
+    content = shownDigits(content, marks.digits);
     const double pixels = element.points * kMmPerPoint * dotsPerMm;
     const Shape& shape = texts.shape(
         {content, pixels, box.width(), box.height(), int(element.align), element.bold, element.wrap});
@@ -213,8 +215,8 @@ QPageLayout pageLayout(const PageSetup& setup)
 void paintPage(QPainter& painter, const Document& document, const Page& page, int pageNumber, int pageCount,
                double dotsPerMm)
 {
-    const PageMarks marks{persianDigits(QString::number(pageNumber)),
-                          persianDigits(QString::number(pageCount)), persianDigits(document.printedOn)};
+    const PageMarks marks{QString::number(pageNumber), QString::number(pageCount), document.printedOn,
+                          document.digits};
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Qt::black, qMax(1.0, 0.2 * dotsPerMm)));
     const double left = document.page.marginsMm.left();

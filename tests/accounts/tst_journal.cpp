@@ -231,7 +231,8 @@ void TestJournal::carriedBalances()
     for (const char* table :
          {"TableRooznameh", "shop_identity", "TableSms", "TableSmsPart", "TableSmsIn", "TableSmsInPart"})
         env.exec(QStringLiteral("drop table %1").arg(QLatin1String(table)));
-    for (const char* column : {"sms_answer", "label_size", "label_printer", "label_after_intake"})
+    for (const char* column :
+         {"sms_answer", "label_size", "label_printer", "label_after_intake", "persian_digits"})
         env.exec(QStringLiteral("alter table TableSettings drop column %1").arg(QLatin1String(column)));
     enginedetails::setSchemaVersion(env, enginedetails::Kind::Common, 1);
     const QString holder = addAccount(env, AccountRow("دارنده").wallet(45000));

@@ -1,6 +1,7 @@
 #include "admin/ui/formsettings.h"
 #include "admin/ui/settingseditor.h"
 #include "data/database.h"
+#include "data/schema.h"
 #include "data/shopsettings.h"
 #include "data/sql.h"
 #include "enginedetails.h"
@@ -95,6 +96,9 @@ private Q_SLOTS:
     void labelSettingsRoundTrip_data();
     void labelSettingsRoundTrip();
     void labelSettingsKeptBySavesWithoutThem();
+    void digitSettingRoundTrip_data();
+    void digitSettingRoundTrip();
+    void digitSettingAddedToAnEarlierShop();
 };
 
 void TestSettings::save_data()
@@ -466,6 +470,73 @@ void TestSettings::labelSettingsKeptBySavesWithoutThem()
     QCOMPARE(stored.printer, QStringLiteral("Zebra"));
     QVERIFY(stored.afterIntake);
     QCOMPARE(storedRow(env).first(), QStringLiteral("نوتر"));
+}
+
+void TestSettings::digitSettingRoundTrip_data()
+{
+    QTest::addColumn<bool>("persian");
+    QTest::newRow("Persian digits chosen") << true;
+    QTest::newRow("Latin digits kept") << false;
+}
+
+// The dialog saves the choice, the screens take it at once, and saves that do
+// not carry it (the labels, the shop's texts from elsewhere) keep it.
+void TestSettings::digitSettingRoundTrip()
+{
+    QFETCH(bool, persian);
+    const DigitSystem chosen = persian ? DigitSystem::Persian : DigitSystem::Latin;
+    TestEnv env;
+    env.state.Digits = persian ? DigitSystem::Latin : DigitSystem::Persian;
+    env.messages.answers << false << false;
+    {
+        FormSettings form(env.ctx, nullptr);
+        form.show();
+        auto* box = form.findChild<QCheckBox*>("CheckBox3");
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("ارقام فارسی"));
+        QVERIFY(!box->isChecked());
+        box->setChecked(persian);
+        saveWindowShot(form, QStringLiteral("settings-digits"));
+        click(form, "SpeedButton5");
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(env.state.Digits, chosen);
+    QCOMPARE(loadDigitSystem(env.sql()), chosen);
+
+    QVERIFY(SettingsEditor(env.ctx).save(ShopSettings{"نو", "", "", "", "", "", "", ""}, true,
+                                         LabelSettings{"62", "", true}));
+    saveShopSettings(env.sql(), ShopSettings{"نوتر", "", "", "", "", "", "", ""});
+    QCOMPARE(rowCount(env), 1);
+    QCOMPARE(loadDigitSystem(env.sql()), chosen);
+    QCOMPARE(env.state.Digits, chosen);
+
+    FormSettings again(env.ctx, nullptr);
+    again.show();
+    QCOMPARE(again.findChild<QCheckBox*>("CheckBox3")->isChecked(), persian);
+}
+
+// A shop whose settings row was written before the choice existed reads its
+// numbers in the digits it typed, and keeps every other setting.
+void TestSettings::digitSettingAddedToAnEarlierShop()
+{
+    TestEnv env;
+    QCOMPARE(loadDigitSystem(env.sql()), DigitSystem::Latin); // no row yet
+    saveShopSettings(env.sql(), ShopSettings{"نور", "09350000000", "COM3", "9600", "", "", "پیام", "آدرس"});
+    saveLabelSettings(env.sql(), LabelSettings{"62", "Zebra", true});
+    env.exec("alter table TableSettings drop column persian_digits");
+    enginedetails::setSchemaVersion(env, enginedetails::Kind::Common, 6);
+
+    env.openYear("1403");
+
+    QCOMPARE(enginedetails::schemaVersion(env, enginedetails::Kind::Common), schema::kCommonVersion);
+    QCOMPARE(loadDigitSystem(env.sql()), DigitSystem::Latin);
+    QCOMPARE(storedRow(env), (QStringList{"نور", "09350000000", "COM3", "9600", "", "", "پیام", "آدرس"}));
+    const LabelSettings labels = loadLabelSettings(env.sql());
+    QCOMPARE(labels.size, QStringLiteral("62"));
+    QCOMPARE(labels.printer, QStringLiteral("Zebra"));
+    QVERIFY(labels.afterIntake);
+    saveDigitSystem(env.sql(), DigitSystem::Persian);
+    QCOMPARE(loadDigitSystem(env.sql()), DigitSystem::Persian);
 }
 
 QTEST_MAIN(TestSettings)

@@ -177,6 +177,9 @@ void TestFields::moneyAmountReadsGroupedText_data()
                                            << "1,234,567" << qint64(1234567) << true;
     QTest::newRow("Arabic-Indic digits pasted") << "٩٨٧"
                                                 << "987" << qint64(987) << true;
+    // An amount copied from a grid or a paper shown in Persian digits.
+    QTest::newRow("Persian amount pasted") << "۱٬۲۳۴٬۵۶۷"
+                                           << "1,234,567" << qint64(1234567) << true;
 }
 
 void TestFields::pastedDigitsReadAsLatin_data()

@@ -217,8 +217,8 @@ void TestLoginService::settingsRowIsCopied()
 {
     TestEnv env;
     addUser(env, "ali", password::makeVerifier("secret"));
-    env.exec("insert into TableSettings(company, card, cardname, msg, address) values "
-             "(' تعمیرگاه نور ', '6037 9911', ' رضا ', 'سپاس', ' تهران ')");
+    env.exec("insert into TableSettings(company, card, cardname, msg, address, persian_digits) values "
+             "(' تعمیرگاه نور ', '6037 9911', ' رضا ', 'سپاس', ' تهران ', 1)");
     LoginService service(env.ctx, env.dir.path());
     QCOMPARE(service.logIn("1403", "ali", "secret").result, LoginService::Result::LoggedIn);
     QCOMPARE(env.state.ShopName, QStringLiteral("تعمیرگاه نور"));
@@ -226,6 +226,7 @@ void TestLoginService::settingsRowIsCopied()
     QCOMPARE(env.state.CardHolder, QStringLiteral("رضا"));
     QCOMPARE(env.state.ShopMessage, QStringLiteral("سپاس"));
     QCOMPARE(env.state.ShopAddress, QStringLiteral("تهران"));
+    QCOMPARE(env.state.Digits, DigitSystem::Persian);
 }
 
 void TestLoginService::missingSettingsRowGivesEmptyTexts()
@@ -235,11 +236,13 @@ void TestLoginService::missingSettingsRowGivesEmptyTexts()
     env.state.ShopName = "old";
     env.state.CardNumber = "old";
     env.state.ShopAddress = "old";
+    env.state.Digits = DigitSystem::Persian;
     LoginService service(env.ctx, env.dir.path());
     QCOMPARE(service.logIn("1403", "ali", "secret").result, LoginService::Result::LoggedIn);
     QVERIFY(env.state.ShopName.isEmpty());
     QVERIFY(env.state.CardNumber.isEmpty());
     QVERIFY(env.state.ShopAddress.isEmpty());
+    QCOMPARE(env.state.Digits, DigitSystem::Latin);
 }
 
 void TestLoginService::earlierYearOpensItsOwnFile()

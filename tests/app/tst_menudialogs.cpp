@@ -42,6 +42,7 @@ class TestMenuDialogs : public QObject
 private Q_SLOTS:
     void leavingOffersBackupOnlyWithARight_data();
     void leavingOffersBackupOnlyWithARight();
+    void logInAgainLeavesWithoutBackup_data();
     void logInAgainLeavesWithoutBackup();
     void aboutShowsConfiguredDetails_data();
     void aboutShowsConfiguredDetails();
@@ -78,13 +79,30 @@ void TestMenuDialogs::leavingOffersBackupOnlyWithARight()
     QVERIFY(!exit.isVisible());
 }
 
+void TestMenuDialogs::logInAgainLeavesWithoutBackup_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("mouse") << 0;
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
 void TestMenuDialogs::logInAgainLeavesWithoutBackup()
 {
+    QFETCH(int, key);
     MenuEnv menu;
     menu.env.state.CanBackup = true;
     ExitDialog exit(menu.env.ctx, menu.session);
     exit.show();
-    QTest::mouseClick(exit.findChild<QAbstractButton*>("SpeedButton2"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowExposed(&exit));
+    auto* again = exit.findChild<QAbstractButton*>("SpeedButton2");
+    if (key == 0) {
+        QTest::mouseClick(again, Qt::LeftButton);
+    } else {
+        again->setFocus();
+        QTest::keyClick(again, Qt::Key(key));
+    }
     QCOMPARE(menu.log, QStringList{"logInAgain"});
     QVERIFY(!exit.isVisible());
 }

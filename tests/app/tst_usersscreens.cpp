@@ -1,6 +1,7 @@
 #include "app/users/userdialog.h"
 #include "app/users/userslist.h"
 #include "app/users/userssteps.h"
+#include "directionmarks.h"
 #include "modaldriver.h"
 #include "typing.h"
 #include "usersfixture.h"
@@ -70,7 +71,7 @@ QStringList TestUsersScreens::gridNames(QWidget& list)
     QAbstractItemModel* model = child<QTableView>(list, "DBGrid1")->model();
     QStringList names;
     for (int row = 0; row < model->rowCount(); ++row)
-        names.append(model->index(row, 0).data().toString());
+        names.append(withoutDirectionMarks(model->index(row, 0).data().toString()));
     return names;
 }
 

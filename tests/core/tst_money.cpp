@@ -53,6 +53,7 @@ void TestMoney::format_data()
     QTest::newRow("stray percent fails") << "12%" << false << "";
     QTest::newRow("apostrophe fails") << "1'2" << false << "";
     QTest::newRow("overflow fails") << "99999999999999999999" << false << "";
+    QTest::newRow("shown in Persian digits") << "۱٬۲۳۴۵" << true << "12,345";
 }
 
 void TestMoney::format()
@@ -80,6 +81,12 @@ void TestMoney::parse_data()
     QTest::newRow("percent") << "%" << false << qint64(0);
     QTest::newRow("fraction") << "1.5" << false << qint64(0);
     QTest::newRow("letters") << "12a" << false << qint64(0);
+    // An amount as the Persian setting shows it, saved back unchanged.
+    QTest::newRow("Persian digits and separators") << "۱٬۲۳۴" << true << qint64(1234);
+    QTest::newRow("Persian negative") << "-۱٬۰۰۰٬۰۰۰" << true << qint64(-1000000);
+    QTest::newRow("Arabic-Indic digits") << "٩٨٧" << true << qint64(987);
+    QTest::newRow("separators of both kinds") << "1,۲۳۴٬567" << true << qint64(1234567);
+    QTest::newRow("Persian decimal") << "۱٫۵" << false << qint64(0);
 }
 
 void TestMoney::parse()

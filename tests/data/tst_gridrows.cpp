@@ -88,7 +88,8 @@ void TestGridRows::columnsAreData()
 
     QCOMPARE(rows.index(0, 0).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
     QCOMPARE(rows.index(0, 1).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignLeading | Qt::AlignVCenter));
-    QCOMPARE(rows.index(0, 1).data().toString(), QString("LINE ONE\r\nLINE TWO"));
+    // The column's own display, its Latin words then set apart from the right-to-left grid.
+    QCOMPARE(rows.index(0, 1).data().toString(), QString("\u2066LINE ONE\r\nLINE TWO\u2069"));
     QCOMPARE(rows.index(0, 1).data(Qt::ToolTipRole).toString(), QString("line one\r\nline two"));
     QVERIFY(rows.index(0, 0).data(Qt::ToolTipRole).isNull());
     QCOMPARE(rows.headerData(0, Qt::Vertical).toInt(), 1);

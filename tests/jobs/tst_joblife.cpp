@@ -1,4 +1,5 @@
 #include "app/screens.h"
+#include "directionmarks.h"
 #include "jobfixture.h"
 #include "modaldriver.h"
 #include "typing.h"
@@ -40,7 +41,7 @@ QStringList gridRow(QWidget& window, int row)
     QStringList texts;
     for (int column = 0; column < grid->model()->columnCount(); ++column)
         if (!grid->isColumnHidden(column))
-            texts << grid->model()->index(row, column).data().toString().remove(QChar(0x200E));
+            texts << withoutDirectionMarks(grid->model()->index(row, column).data().toString());
     return texts;
 }
 

@@ -1,6 +1,7 @@
 #include "app/screens.h"
 #include "barcodereader.h"
 #include "data/sql.h"
+#include "digitcheck.h"
 #include "jobs/receipt/intaketicket.h"
 #include "jobs/receipt/receipt.h"
 #include "jobs/ui/receiptscreens.h"
@@ -8,6 +9,7 @@
 #include "recordingpreview.h"
 #include "shoprows.h"
 #include "testenv.h"
+#include "windowshot.h"
 
 #include <QtTest>
 
@@ -77,6 +79,8 @@ private Q_SLOTS:
     void printedFields_data();
     void printedFields();
     void layoutOnThePage();
+    void digitsFollowTheSetting_data();
+    void digitsFollowTheSetting();
     void checksBeforePreview_data();
     void checksBeforePreview();
     void eachPressReadsTheRowAfresh();
@@ -169,6 +173,48 @@ void TestReceipt::layoutOnThePage()
     QVERIFY2(qAbs(at["مشتری"].center().y() - (1 + 104.5 + 3.5)) < 1, "signatures under the frame");
     QVERIFY2(qAbs(at["آزادی"].center().y() - (1 + 133 + 3.5)) < 1, "address at the foot");
     QVERIFY2(qAbs(at["از"].right() - (1 + 7 + 193)) < 1, "message right-aligned");
+}
+
+void TestReceipt::digitsFollowTheSetting_data()
+{
+    QTest::addColumn<bool>("persian");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("Persian") << true
+                             << QStringList{"تلفن:۰۲۱۶۶۵۵۴۴۳۳",
+                                            "تاریخ تحویل:۱۴۰۳/۰۸/۱۲",
+                                            "کد دستگاه:۵۷",
+                                            "مبلغ تعمیر:۱٬۲۰۰٬۰۰۰",
+                                            "مبلغ مانده:۲۰۰٬۰۰۰",
+                                            "A۵۲",
+                                            "۲ عدد"};
+    QTest::newRow("Latin") << false
+                           << QStringList{"تلفن:02166554433",
+                                          "تاریخ تحویل:1403/08/12",
+                                          "کد دستگاه:57",
+                                          "مبلغ تعمیر:1,200,000",
+                                          "مبلغ مانده:200,000",
+                                          "A52",
+                                          "2 عدد"};
+}
+
+// Every number of the paper in the shop's digits, free text typed with either kind too.
+void TestReceipt::digitsFollowTheSetting()
+{
+    QFETCH(bool, persian);
+    QFETCH(QStringList, expected);
+    TestEnv env;
+    env.state.Digits = persian ? DigitSystem::Persian : DigitSystem::Latin;
+    RecordingPreview preview;
+    previewFor(
+        env, with(with(repairedJob(), "devicename", "Galaxy A52"), "descr_tahvil", "تعویض ۲ عدد باتری 3000"),
+        receipt::showReceipt, preview);
+    QCOMPARE(preview.documents.size(), 1);
+    const QString text = pdftext::text(preview.documents.first());
+    const QString problem = phrasesProblem(text, expected, {});
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY2(foreignDigits(text, persian ? DigitSystem::Persian : DigitSystem::Latin).isEmpty(),
+             qPrintable(text));
+    saveDocumentShots(preview.documents.first(), persian ? "receipt-persian" : "receipt-latin", 110);
 }
 
 void TestReceipt::checksBeforePreview_data()

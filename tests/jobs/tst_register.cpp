@@ -2,6 +2,7 @@
 #include "app/screens.h"
 #include "core/searchtext.h"
 #include "data/schema.h"
+#include "directionmarks.h"
 #include "jobfixture.h"
 #include "jobs/joblistmodel.h"
 #include "jobs/jobsearchindex.h"
@@ -43,6 +44,8 @@ private Q_SLOTS:
     void cursorAfterDeletingLastRow();
     void cursorRestoredAfterDialog();
     void faultBoxFollowsTheCurrentRow();
+    void cellsShowTheShopsDigits_data();
+    void cellsShowTheShopsDigits();
     void paymentsWindowGetsTheJob();
     void filterByAccountCustomer();
     void rightsDisableButtonsAndKeys();
@@ -571,6 +574,60 @@ void TestRegister::faultBoxFollowsTheCurrentRow()
     QCOMPARE(reg.currentRecNo(), 2);
     QCOMPARE(fault->toPlainText(), QString("خرابی 2"));
     saveWindowShot(reg, "FormTamirat-fault-after-return");
+}
+
+void TestRegister::cellsShowTheShopsDigits_data()
+{
+    QTest::addColumn<bool>("persian");
+    QTest::addColumn<QStringList>("row");
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("Persian") << true
+                             << QStringList{"۱۵۲", "۱۴۰۳/۰۸/۰۱", "۱۴۰۳/۰۸/۱۰", "",        "",      "رضا ۲",
+                                            "علی", "Galaxy A۵۲", "۱٬۲۰۰٬۰۰۰",  "۲۰۰٬۰۰۰", "بدهکار"}
+                             << "صفحه ۳ خط";
+    QTest::newRow("Latin") << false
+                           << QStringList{"152", "1403/08/01", "1403/08/10", "",        "",      "رضا 2",
+                                          "علی", "Galaxy A52", "1,200,000",  "200,000", "بدهکار"}
+                           << "صفحه 3 خط";
+}
+
+// What the grid and the fault box show follows the setting, free text typed
+// with either digits too; what the register hands on stays as stored.
+void TestRegister::cellsShowTheShopsDigits()
+{
+    QFETCH(bool, persian);
+    QFETCH(QStringList, row);
+    QFETCH(QString, fault);
+    JobEnv env;
+    addJob(env, {{"code", 152},
+                 {"date_daryaft", "1403/08/01"},
+                 {"date_tamir", "1403/08/10"},
+                 {"tamirkar_name", "رضا ۲"},
+                 {"customer", "علی"},
+                 {"devicename", "Galaxy A52"},
+                 {"st_price", "1,200,000"},
+                 {"st_mandeh", "200,000"},
+                 {"status", "بدهکار"},
+                 {"descr_kharabi", "صفحه ۳ خط"}});
+    env.state.Digits = persian ? DigitSystem::Persian : DigitSystem::Latin;
+    JobRegister reg(env.ctx);
+    reg.show();
+    QCOMPARE(reg.jobs()->rowCount(), 1);
+    QStringList shown;
+    for (int column = 0; column < kJobGridColumns; ++column)
+        shown << withoutDirectionMarks(reg.jobs()->index(0, column).data(Qt::DisplayRole).toString());
+    QCOMPARE(shown, row);
+    QCOMPARE(reg.findChild<QPlainTextEdit*>("RichEdit1")->toPlainText(), fault);
+    QCOMPARE(reg.jobs()->index(0, 8).data(Qt::EditRole).toString(), QStringLiteral("1,200,000"));
+    QCOMPARE(reg.jobs()->record(0).value("tamirkar_name").toString(), QStringLiteral("رضا ۲"));
+    saveWindowShot(reg, persian ? "register-persian" : "register-latin");
+
+    // Chosen again in the settings: the next showing follows.
+    reg.hide();
+    env.state.Digits = persian ? DigitSystem::Latin : DigitSystem::Persian;
+    reg.show();
+    QCOMPARE(reg.jobs()->index(0, 0).data(Qt::DisplayRole).toString(),
+             persian ? QStringLiteral("152") : QStringLiteral("۱۵۲"));
 }
 
 void TestRegister::paymentsWindowGetsTheJob()

@@ -5,6 +5,7 @@
 #include "core/solardate.h"
 #include "data/database.h"
 #include "data/sql.h"
+#include "digitcheck.h"
 #include "pdftext.h"
 #include "print/reportrenderer.h"
 #include "recordingpreview.h"
@@ -77,6 +78,8 @@ private Q_SLOTS:
     void range();
     void singleDay();
     void printedPages();
+    void digitsFollowTheSetting_data();
+    void digitsFollowTheSetting();
     void criteria_data();
     void criteria();
     void proposesTheClocksDay();
@@ -176,6 +179,50 @@ void TestCashReport::printedPages()
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing from:\n") + text));
     QVERIFY(!text.contains(QStringLiteral("999")));
     keepPdf(document, "cashreport-range");
+}
+
+void TestCashReport::digitsFollowTheSetting_data()
+{
+    QTest::addColumn<bool>("persian");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("Persian") << true << QStringList{"۱۴۰۳/۰۸/۱۷",
+                                                    "۱۲۰٬۰۰۰",
+                                                    "۱۱۰٬۰۰۰ تومان",
+                                                    "صفحه ۱ از ۱",
+                                                    "تاریخ چاپ: ۱۴۰۳/۰۸/۱۸",
+                                                    "۱۲ تعمیرگاه"};
+    QTest::newRow("Latin") << false << QStringList{"1403/08/17",
+                                                   "120,000",
+                                                   "110,000 تومان",
+                                                   "صفحه 1 از 1",
+                                                   "تاریخ چاپ: 1403/08/18",
+                                                   "12 تعمیرگاه"};
+}
+
+// The page as the screen prints it: every number, the page line and the
+// shop's name typed with Persian digits, in the shop's digits alone.
+void TestCashReport::digitsFollowTheSetting()
+{
+    QFETCH(bool, persian);
+    QFETCH(QStringList, expected);
+    TestEnv env;
+    twoDays(env);
+    env.state.ShopName = "۱۲ تعمیرگاه";
+    env.state.Digits = persian ? DigitSystem::Persian : DigitSystem::Latin;
+    RecordingPreview preview;
+    FormSandogh form(env.ctx, preview, nullptr);
+    form.prepare();
+    form.fromPicker()->setText("1403/08/17");
+    form.show();
+    form.findChild<QPushButton*>("SpeedButton5")->click();
+    QCOMPARE(preview.documents.size(), 1);
+
+    const QString text = pdftext::text(preview.documents.first());
+    for (const QString& phrase : expected)
+        QVERIFY2(text.contains(phrase), qPrintable(phrase + QStringLiteral(" missing from:\n") + text));
+    QVERIFY2(foreignDigits(text, persian ? DigitSystem::Persian : DigitSystem::Latin).isEmpty(),
+             qPrintable(text));
+    saveDocumentShots(preview.documents.first(), persian ? "cashreport-persian" : "cashreport-latin", 110);
 }
 
 void TestCashReport::criteria_data()

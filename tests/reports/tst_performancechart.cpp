@@ -1,4 +1,5 @@
 #include "data/sql.h"
+#include "digitcheck.h"
 #include "pdftext.h"
 #include "print/barchartpicture.h"
 #include "recordingpreview.h"
@@ -59,6 +60,7 @@ private Q_SLOTS:
     void values_data();
     void values();
     void rebuiltFromScratch();
+    void printedTitles_data();
     void printedTitles();
     void dialogShowsProgressAndKeepsProfit();
     void barsDrawnWithRoundedEnds();
@@ -160,20 +162,36 @@ void TestPerformanceChart::rebuiltFromScratch()
     QCOMPARE(scalar(env.sql(), "select count(*) from TableNemodar").toInt(), 12);
 }
 
+void TestPerformanceChart::printedTitles_data()
+{
+    QTest::addColumn<bool>("persian");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("Persian digits")
+        << true
+        << QStringList{"نمودار کارکرد مهر ۱۴۰۳", "۱۵ مهر", "۱ مهر", "۳۰ مهر", "صفحه ۱ از ۱", "۴۰۰٬۰۰۰"};
+    QTest::newRow("Latin digits")
+        << false
+        << QStringList{"نمودار کارکرد مهر 1403", "15 مهر", "1 مهر", "30 مهر", "صفحه 1 از 1", "400,000"};
+}
+
+// The titles, the days under the bars and the scale, all in the shop's digits.
 void TestPerformanceChart::printedTitles()
 {
+    QFETCH(bool, persian);
+    QFETCH(QStringList, expected);
     TestEnv env;
     env.state.ShopName = "تعمیرگاه نمونه";
     repaired(env, 14030715, 500000, 0);
     PerformanceChart chart(env.state.FiscalYear, env.state.ShopName, env.sql());
     chart.build(6, Profit::Gross);
-    const report::Document month = chart.document(chart.bars(), 6);
+    const report::Document month =
+        chart.document(chart.bars(), 6, persian ? DigitSystem::Persian : DigitSystem::Latin);
     const QString text = pdftext::text(month);
-    for (const QString& expected :
-         {QStringLiteral("تعمیرگاه نمونه"), QStringLiteral("نمودار کارکرد مهر 1403"),
-          QStringLiteral("۱۵ مهر"), QStringLiteral("۱ مهر"), QStringLiteral("۳۰ مهر"),
-          QStringLiteral("صفحه ۱ از ۱")})
-        QVERIFY2(text.contains(expected), qPrintable(expected + " missing from:\n" + text));
+    QVERIFY2(text.contains(QStringLiteral("تعمیرگاه نمونه")), qPrintable(text));
+    for (const QString& phrase : expected)
+        QVERIFY2(text.contains(phrase), qPrintable(phrase + " missing from:\n" + text));
+    QVERIFY2(foreignDigits(text, persian ? DigitSystem::Persian : DigitSystem::Latin).isEmpty(),
+             qPrintable(text));
     // A day is named by its Persian day and month, not by the stored "07/15".
     QVERIFY2(!text.contains(QStringLiteral("07/")), qPrintable(text));
     QCOMPARE(pdftext::pageCount(month), 1);
@@ -332,8 +350,16 @@ void TestPerformanceChart::scaleOnBothSidesWithoutValueMarks()
     QStringList leftScale;
     // Nothing on the page but what a reader sees: no hidden or cut labels.
     QVERIFY(!pdftext::text(chart.document(chart.bars(), 7)).contains(QStringLiteral("...")));
-    for (const auto& word : pdftext::words(chart.document(chart.bars(), 7))) {
-        if (word.mm.center().x() < 30 &&
+    const QVector<pdftext::Word> words7 = pdftext::words(chart.document(chart.bars(), 7));
+    // Neither the header's page line nor the days under the bars ("30 آبان", the lowest line) are steps of
+    // the scale.
+    double daysTop = 0;
+    for (const auto& word : words7)
+        if (word.text == QStringLiteral("آبان"))
+            daysTop = qMax(daysTop, word.mm.top());
+    for (const auto& word : words7) {
+        const bool inScale = word.mm.top() > 26 && word.mm.top() < daysTop;
+        if (word.mm.center().x() < 30 && inScale &&
             QRegularExpression(QStringLiteral("^[0-9,]+$")).match(word.text).hasMatch())
             leftScale << word.text;
     }

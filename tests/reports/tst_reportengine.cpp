@@ -45,6 +45,7 @@ class TestReportEngine : public QObject
 private Q_SLOTS:
     void pageBreaks_data();
     void pageBreaks();
+    void headerAndNumbersOnEveryPage_data();
     void headerAndNumbersOnEveryPage();
     void rightToLeftColumns();
     void csvUsesPersianSeparator();
@@ -91,10 +92,29 @@ void TestReportEngine::pageBreaks()
     QCOMPARE(pdftext::pageCount(document), pages);
 }
 
+void TestReportEngine::headerAndNumbersOnEveryPage_data()
+{
+    QTest::addColumn<bool>("persian");
+    QTest::addColumn<QString>("printedOn");
+    QTest::addColumn<QString>("pageLine");
+    QTest::addColumn<QString>("lastRow");
+    QTest::newRow("Persian digits") << true << "۱۴۰۳/۰۸/۱۸"
+                                    << "صفحه %1 از ۳"
+                                    << "۳۰";
+    QTest::newRow("Latin digits") << false << "1403/08/18"
+                                  << "صفحه %1 از 3"
+                                  << "30";
+}
+
 void TestReportEngine::headerAndNumbersOnEveryPage()
 {
+    QFETCH(bool, persian);
+    QFETCH(QString, printedOn);
+    QFETCH(QString, pageLine);
+    QFETCH(QString, lastRow);
     report::Document document = report::tabularDocument(smallTable(), namedRows(30));
     document.printedOn = QStringLiteral("1403/08/18");
+    document.digits = persian ? DigitSystem::Persian : DigitSystem::Latin;
     const QVector<pdftext::Word> words = pdftext::words(document);
     QMap<int, QStringList> byPage;
     for (const auto& word : words)
@@ -102,15 +122,16 @@ void TestReportEngine::headerAndNumbersOnEveryPage()
     QCOMPARE(byPage.size(), 3);
     for (int page = 1; page <= 3; ++page) {
         QVERIFY2(byPage[page].contains(QStringLiteral("عنوان")), qPrintable(byPage[page].join("|")));
-        QVERIFY2(byPage[page].contains(QStringLiteral("۱۴۰۳/۰۸/۱۸")), qPrintable(byPage[page].join("|")));
+        QVERIFY2(byPage[page].contains(printedOn), qPrintable(byPage[page].join("|")));
         QVERIFY(byPage[page].contains(QStringLiteral("مبلغ")));
-        // "page N of M" in Persian digits.
+        // "page N of M" in the document's digits.
         const QString line = byPage[page].join(' ');
-        QVERIFY2(line.contains(QStringLiteral("صفحه %1 از ۳").arg(QChar(0x06F0 + page))), qPrintable(line));
+        const QString number = shownDigits(QString::number(page), document.digits);
+        QVERIFY2(line.contains(pageLine.arg(number)), qPrintable(line));
     }
     // Running numbers continue across pages: the last row is number 30.
-    QVERIFY(byPage[3].contains(QStringLiteral("مشتری30")));
-    QVERIFY(byPage[3].contains(QStringLiteral("30")));
+    QVERIFY(byPage[3].contains(QStringLiteral("مشتری") + lastRow));
+    QVERIFY(byPage[3].contains(lastRow));
 }
 
 void TestReportEngine::rightToLeftColumns()

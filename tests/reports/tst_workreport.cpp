@@ -346,7 +346,7 @@ void TestWorkReport::printsRowsOfTheLiveSearch()
     for (const char* expected :
          {"گزارش کارکرد", "کارکرد از تاریخ: 1403/07/01 تا تاریخ: 1403/08/30", "کد دستگاه", "تاریخ برگشت",
           "رضا - علی", "عباس", "علیرضا", "101", "102", "105", "350,000 تومان", "50,000 تومان",
-          "جمع کل:", "صفحه ۱ از ۱", "تاریخ چاپ: ۱۴۰۳/۰۸/۱۸"})
+          "جمع کل:", "صفحه 1 از 1", "تاریخ چاپ: 1403/08/18"})
         QVERIFY2(text.contains(QString::fromUtf8(expected)),
                  qPrintable(QString::fromUtf8(expected) + " missing from:\n" + text));
     QVERIFY2(!text.contains("مریم") && !text.contains("113"), qPrintable(text));

@@ -221,7 +221,8 @@ void TestSmsLog::customersTextsOnAPageOfTheirOwn()
     QCOMPARE(column(grid, 0), (QStringList{smstexts::inboxState(InboxState::Kept),
                                            smstexts::inboxState(InboxState::Answered)}));
     QCOMPARE(column(grid, 4), (QStringList{"", "152"}));
-    QCOMPARE(column(grid, 5).last(), QStringLiteral("وضعیت ۱۵۲"));
+    // The customer typed Persian digits; the shop's setting (Latin here) shows them.
+    QCOMPARE(column(grid, 5).last(), QStringLiteral("وضعیت 152"));
     QVERIFY(column(grid, 3).first().contains("+989121234567"));
     log.show();
     saveWindowShot(log, QStringLiteral("smslog-received"));

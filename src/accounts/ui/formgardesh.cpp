@@ -56,6 +56,7 @@ bool FormGardesh::load(const QString& accountId, const QString& name)
     for (const journal::Movement& m : history)
         rows.append({m.date, m.time, m.user, m.jobCode, m.kindText(), money::textOrZero(m.walletChange),
                      m.balance ? money::textOrZero(*m.balance) : QString()});
+    m_rows->setDigits(m_ctx.state.Digits);
     m_rows->setRows(rows);
     m_table->scrollToBottom();
     return true;

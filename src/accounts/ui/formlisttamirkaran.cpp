@@ -62,6 +62,7 @@ void Formlist_tamirkaran::showEvent(QShowEvent* event)
 
 void Formlist_tamirkaran::ViewTK()
 {
+    m_grid->setDigits(m_ctx.state.Digits);
     guarded(m_ctx.messages, sentences::kReadFailed,
             [this] { m_grid->load(AccountCustomers(m_ctx.db.handle()).list(AccountCustomers::All)); });
     m_grid->moveLast();

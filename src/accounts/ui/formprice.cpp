@@ -98,6 +98,7 @@ void FormPrice::hearOtherCounters()
 
 void FormPrice::ViewP()
 {
+    m_grid->setDigits(m_ctx.state.Digits);
     guarded(m_ctx.messages, sentences::kReadFailed, [this] {
         const payments::Ledger ledger(m_ctx.db.handle());
         m_grid->load(ledger.rows(m_ctx.state.SelectedId));

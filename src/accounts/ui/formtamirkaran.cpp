@@ -82,6 +82,7 @@ void FormTamirkaran::showEvent(QShowEvent* event)
 
 void FormTamirkaran::ViewTK()
 {
+    m_grid->setDigits(m_ctx.state.Digits);
     guarded(m_ctx.messages, sentences::kReadFailed, [this] {
         m_grid->load(AccountCustomers(m_ctx.db.handle()).list(m_ctx.state.AccountListFilter));
     });

@@ -27,6 +27,7 @@ public:
     void moveLast() { setRecNo(rowCount()); }
     // A column of the current row, trimmed; empty when the list is empty.
     QString current(const QString& field) const { return m_rows->text(field); }
+    void setDigits(DigitSystem digits) { m_rows->setDigits(digits); }
     void setWidths(const QVector<int>& widths);
 
 private:

@@ -80,6 +80,7 @@ FormSettings::FormSettings(AppContext& ctx, QWidget* parent)
       m_answer(new QCheckBox(QStringLiteral("پاسخ به مشتریانی که کد کار را پیامک می کنند"), this)),
       m_labelSize(named<PickList>(this, "ComboBox3")), m_labelPrinter(named<PickList>(this, "ComboBox4")),
       m_labelAfterIntake(new QCheckBox(QStringLiteral("چاپ برچسب دستگاه پس از پذیرش، بدون پرسش"), this)),
+      m_persianDigits(new QCheckBox(QStringLiteral("ارقام فارسی"), this)),
       m_save(buttonrow::button(this, "SpeedButton5", QStringLiteral("ذخیره")))
 {
     setObjectName(QStringLiteral("FormSettings"));
@@ -125,9 +126,14 @@ FormSettings::FormSettings(AppContext& ctx, QWidget* parent)
     labelFields->addRow(QStringLiteral("چاپگر:"), m_labelPrinter);
     m_labelAfterIntake->setObjectName(QStringLiteral("CheckBox2"));
     labelFields->addRow(m_labelAfterIntake);
+    m_persianDigits->setObjectName(QStringLiteral("CheckBox3"));
+    auto* sideColumn = new QVBoxLayout;
+    sideColumn->addWidget(labels);
+    sideColumn->addWidget(m_persianDigits);
+    sideColumn->addStretch();
     auto* columns = new QHBoxLayout;
     columns->addLayout(fields);
-    columns->addWidget(labels, 0, Qt::AlignTop);
+    columns->addLayout(sideColumn);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns);
     layout->addLayout(buttonrow::saveCancel(this, m_save, cancel));
@@ -173,6 +179,7 @@ void FormSettings::load()
     m_message->setText(row.msg);
     m_address->setText(row.address);
     m_answer->setChecked(m_editor.answering());
+    m_persianDigits->setChecked(m_editor.digits() == DigitSystem::Persian);
     loadLabels();
 }
 
@@ -205,6 +212,7 @@ void FormSettings::save()
 {
     const LabelSettings labels{m_labelSize->currentData().toString(), m_labelPrinter->currentData().toString(),
                                m_labelAfterIntake->isChecked()};
-    if (m_editor.save(typed(), m_answer->isChecked(), labels))
+    const DigitSystem digits = m_persianDigits->isChecked() ? DigitSystem::Persian : DigitSystem::Latin;
+    if (m_editor.save(typed(), m_answer->isChecked(), labels, digits))
         accept();
 }

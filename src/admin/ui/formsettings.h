@@ -44,5 +44,6 @@ private:
     PickList* m_labelSize;
     PickList* m_labelPrinter;
     QCheckBox* m_labelAfterIntake;
+    QCheckBox* m_persianDigits;
     QPushButton* m_save;
 };

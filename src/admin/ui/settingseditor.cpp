@@ -22,7 +22,7 @@ ShopSettings SettingsEditor::load()
 }
 
 bool SettingsEditor::save(const ShopSettings& typed, std::optional<bool> answering,
-                          const std::optional<LabelSettings>& labels)
+                          const std::optional<LabelSettings>& labels, std::optional<DigitSystem> digits)
 {
     try {
         Transaction tx(m_ctx.db.handle());
@@ -31,6 +31,8 @@ bool SettingsEditor::save(const ShopSettings& typed, std::optional<bool> answeri
             Inbox(m_ctx.db.handle()).setAnswering(*answering);
         if (labels)
             saveLabelSettings(m_ctx.db.handle(), *labels);
+        if (digits)
+            saveDigitSystem(m_ctx.db.handle(), *digits);
         tx.commit();
     } catch (const DbError& error) {
         reportFailure(m_ctx.messages, QStringLiteral("ذخیره تنظیمات با خطا روبرو شد؛ تنظیمات ذخیره نشد"),
@@ -39,6 +41,8 @@ bool SettingsEditor::save(const ShopSettings& typed, std::optional<bool> answeri
     }
     // The card number and holder keep their login values until the next login.
     refreshShopTexts(m_ctx.state, typed);
+    if (digits)
+        m_ctx.state.Digits = *digits;
     m_ctx.gsm.open_gsm();
     offerTestSms(typed.company);
     return true;
@@ -61,6 +65,16 @@ LabelSettings SettingsEditor::labels()
     } catch (const DbError& error) {
         qWarning() << "settings:" << error.what();
         return LabelSettings();
+    }
+}
+
+DigitSystem SettingsEditor::digits()
+{
+    try {
+        return loadDigitSystem(m_ctx.db.handle());
+    } catch (const DbError& error) {
+        qWarning() << "settings:" << error.what();
+        return DigitSystem::Latin;
     }
 }
 

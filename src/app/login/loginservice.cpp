@@ -129,4 +129,6 @@ void LoginService::copySettings()
     m_ctx.state.CardHolder = column("cardname");
     m_ctx.state.ShopMessage = column("msg");
     m_ctx.state.ShopAddress = column("address");
+    m_ctx.state.Digits =
+        column("persian_digits") == QLatin1String("1") ? DigitSystem::Persian : DigitSystem::Latin;
 }

@@ -7,9 +7,8 @@
 #include "app/session.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QToolButton>
-
-namespace {} // namespace
 
 ExitDialog::ExitDialog(AppContext& ctx, Session& session, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_session(session)
@@ -42,6 +41,17 @@ void leaveProgram(AppContext& ctx, Session& session, QWidget* parent)
     if (ctx.state.CanBackup || ctx.state.CanRestore)
         ctx.screens.open(QStringLiteral("Formbkf"), ctx, parent);
     session.quit();
+}
+
+// Picture buttons answer only Space by themselves; a clerk presses Enter.
+void ExitDialog::keyPressEvent(QKeyEvent* event)
+{
+    auto* focused = qobject_cast<QAbstractButton*>(focusWidget());
+    if (focused && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        focused->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void ExitDialog::leave()

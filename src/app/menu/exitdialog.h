@@ -17,6 +17,9 @@ class ExitDialog : public QDialog
 public:
     ExitDialog(AppContext& ctx, Session& session, QWidget* parent = nullptr);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void leave();
     void logInAgain();

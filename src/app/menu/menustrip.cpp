@@ -4,6 +4,7 @@
 #include "app/menu/stripentry.h"
 #include "app/rights.h"
 #include "app/sharedstate.h"
+#include "core/digits.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -148,5 +149,6 @@ void MenuStrip::showEvent(QShowEvent* event)
 
 void MenuStrip::updateTitle()
 {
-    setWindowTitle(QStringLiteral("نرم افزار تعمیرات سال مالی ") + m_state.FiscalYear);
+    setWindowTitle(
+        shownDigits(QStringLiteral("نرم افزار تعمیرات سال مالی ") + m_state.FiscalYear, m_state.Digits));
 }

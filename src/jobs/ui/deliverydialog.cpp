@@ -4,6 +4,7 @@
 #include "app/input/fields.h"
 #include "app/messages.h"
 #include "app/screenfailure.h"
+#include "core/digits.h"
 #include "core/money.h"
 #include "core/sentences.h"
 #include "data/database.h"
@@ -41,9 +42,11 @@ void DeliveryDialog::prepare(const Job& job)
     m_amount->setText(paid != 0 ? QString::number(paid) : QString());
     m_amount->setReadOnly(paid != 0);
     m_paid->setVisible(paid != 0);
-    m_paid->setText(QStringLiteral("پرداخت شده: %1 تومان     مانده: %2 تومان\n%3")
+    m_paid->setText(
+        shownDigits(QStringLiteral("پرداخت شده: %1 تومان     مانده: %2 تومان\n%3")
                         .arg(money::textOrZero(paid), money::textOrZero(m_ctx.state.JobPrice - paid),
-                             jobmsg::kPaymentsElsewhere));
+                             jobmsg::kPaymentsElsewhere),
+                    m_ctx.state.Digits));
 }
 
 void DeliveryDialog::save()

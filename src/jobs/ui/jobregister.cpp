@@ -9,6 +9,7 @@
 #include "app/screenfailure.h"
 #include "app/screens.h"
 #include "app/today.h"
+#include "core/digits.h"
 #include "core/searchtext.h"
 #include "core/sentences.h"
 #include "data/database.h"
@@ -282,6 +283,7 @@ void JobRegister::activate()
 {
     applyRights(this, m_ctx.state.Rights);
     showKeys();
+    m_model->setDigits(m_ctx.state.Digits);
     m_search->clear();
     if (m_index.isComplete())
         ViewTT();
@@ -496,7 +498,8 @@ bool JobRegister::selectedJob(Job* job) const
 void JobRegister::showFault()
 {
     Job job;
-    m_fault->setPlainText(selectedJob(&job) ? job.faultDescription : QString());
+    m_fault->setPlainText(selectedJob(&job) ? shownDigits(job.faultDescription, m_ctx.state.Digits)
+                                            : QString());
 }
 
 void JobRegister::handOver(const Job& job)

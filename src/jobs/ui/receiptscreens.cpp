@@ -56,13 +56,19 @@ void showReceipt(AppContext& ctx, QWidget* parent, report::Preview& preview)
         ctx.messages.show(problem, Messages::Icon::Information);
         return;
     }
-    preview.show(document(selected->job, selected->shop), 100, parent);
+    report::Document receipt = document(selected->job, selected->shop);
+    receipt.digits = ctx.state.Digits;
+    preview.show(receipt, 100, parent);
 }
 
 void showIntakeTicket(AppContext& ctx, QWidget* parent, report::Preview& preview)
 {
-    if (const std::optional<Selected> selected = readSelected(ctx))
-        preview.show(intakeTicket(selected->job, selected->shop), 100, parent);
+    const std::optional<Selected> selected = readSelected(ctx);
+    if (!selected)
+        return;
+    report::Document ticket = intakeTicket(selected->job, selected->shop);
+    ticket.digits = ctx.state.Digits;
+    preview.show(ticket, 100, parent);
 }
 
 void showDeviceLabels(AppContext& ctx, QWidget* parent, report::Preview& preview)
@@ -84,7 +90,9 @@ void showDeviceLabels(AppContext& ctx, QWidget* parent, report::Preview& preview
     if (jobs.isEmpty())
         return;
     // A label is small: shown large enough to read its lines.
-    preview.show(deviceLabels(jobs, labelSizeOf(settings.size), settings.printer), 300, parent);
+    report::Document labels = deviceLabels(jobs, labelSizeOf(settings.size), settings.printer);
+    labels.digits = ctx.state.Digits;
+    preview.show(labels, 300, parent);
 }
 
 } // namespace receipt

@@ -90,9 +90,10 @@ QVector<PerformanceChart::Bar> PerformanceChart::bars() const
     return bars;
 }
 
-report::Document PerformanceChart::document(const QVector<Bar>& bars, int period) const
+report::Document PerformanceChart::document(const QVector<Bar>& bars, int period, DigitSystem digits) const
 {
     report::Document document;
+    document.digits = digits;
     document.page.size = QPageSize::A4;
     document.page.orientation = QPageLayout::Landscape;
     document.page.marginsMm = QMarginsF(1, 1, 1, 1);
@@ -107,16 +108,15 @@ report::Document PerformanceChart::document(const QVector<Bar>& bars, int period
     document.header.text({5, 0, 60, 10}, report::kPrintDateLine, 12, Qt::AlignLeft | Qt::AlignVCenter);
     document.header.text({5, 12, 50, 10}, report::kPageLine, 12, Qt::AlignLeft | Qt::AlignVCenter);
     QVector<BarChartPicture::Bar> drawn;
-    // Under a day's bar its day and month as a Persian reader writes them ("۱۵ مهر");
+    // Under a day's bar its day and month as a reader says them ("15 مهر");
     // the table keeps the stored label.
     for (const Bar& bar : bars)
-        drawn.append({period == kWholeYear
-                          ? bar.label
-                          : persianDigits(bar.number) + QLatin1Char(' ') + solar::monthName(period + 1),
-                      bar.value});
+        drawn.append(
+            {period == kWholeYear ? bar.label : bar.number + QLatin1Char(' ') + solar::monthName(period + 1),
+             bar.value});
     report::Band chart;
     chart.heightMm = 153;
-    chart.picture({(width - 287) / 2, 0, 287, 153}, BarChartPicture(drawn));
+    chart.picture({(width - 287) / 2, 0, 287, 153}, BarChartPicture(drawn, digits));
     document.setOnlyRow(chart);
     return document;
 }

@@ -32,7 +32,9 @@ public:
     // Rewrites TableNemodar in one transaction; throws DbError and leaves the old bars on failure.
     void build(int period, Profit profit, const Progress& progress = {});
     QVector<Bar> bars() const;
-    report::Document document(const QVector<Bar>& bars, int period) const;
+    // Every number of the page, the scale and the days under the bars too, in `digits`.
+    report::Document document(const QVector<Bar>& bars, int period,
+                              DigitSystem digits = DigitSystem::Latin) const;
 
 private:
     qint64 barValue(qint64 fromKey, qint64 toKey, Profit profit) const;

@@ -38,5 +38,6 @@ void showDebtorsReport(AppContext& ctx, QWidget* strip, report::Preview& preview
     }
     report::Document document = debtors.document(rows);
     document.printedOn = solar::text(ctx.clock.today());
+    document.digits = ctx.state.Digits;
     preview.show(document, 94, strip);
 }

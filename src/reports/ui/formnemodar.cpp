@@ -89,7 +89,7 @@ void FormNemodar::Bitbtn2Click()
         reportFailure(m_ctx.messages, QStringLiteral("خطا در تهیه نمودار"), error);
         return;
     }
-    report::Document document = chart.document(chart.bars(), period);
+    report::Document document = chart.document(chart.bars(), period, m_ctx.state.Digits);
     document.printedOn = solar::text(m_ctx.clock.today());
     m_preview->show(document, 94, this);
     setWindowTitle(QString());

@@ -81,5 +81,6 @@ void FormSandogh::showReport()
     }
     report::Document document = cashreport::document(cashUp, m_ctx.state.ShopName);
     document.printedOn = solar::text(m_ctx.clock.today());
+    document.digits = m_ctx.state.Digits;
     m_preview.show(document, 94, this);
 }

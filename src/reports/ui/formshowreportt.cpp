@@ -119,6 +119,7 @@ void FormShowReportT::runQuery(const QString& codePrefix)
 {
     workreport::Criteria criteria = m_criteria.criteria();
     criteria.codePrefix = codePrefix;
+    m_model->setDigits(m_ctx.state.Digits);
     try {
         const std::optional<workreport::Rows> rows =
             workreport::read(m_ctx.db.handle(), criteria, m_readingProgress());
@@ -137,6 +138,7 @@ void FormShowReportT::SpeedButton1Click()
 {
     report::Document document = workreport::document(m_model->rows(), m_criteria.period());
     document.printedOn = solar::text(m_ctx.clock.today());
+    document.digits = m_ctx.state.Digits;
     m_preview->show(document, 100, this);
     // Coming back from the preview counts as a new activation: every row of the criteria again.
     FormActivate();

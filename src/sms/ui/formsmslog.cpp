@@ -189,6 +189,7 @@ void FormSmsLog::ViewSms()
                      smstexts::step(r.step), r.body, QString::number(r.tries), r.answer, r.user});
     // After a resend or a deletion the cursor stays on its row where the list still has it.
     const int current = m_grid->currentIndex().row();
+    m_sent->setDigits(m_ctx.state.Digits);
     m_sent->setRows(rows);
     if (current >= 0 && current < m_sent->rowCount())
         m_grid->setCurrentIndex(m_sent->index(current, 0));
@@ -214,6 +215,7 @@ void FormSmsLog::ViewInbox()
         rows.append({smstexts::inboxState(t.state), t.solarDate, t.time, t.sender, t.jobCode, t.body});
         unread.append(t.state == InboxState::Kept && !t.seen);
     }
+    m_received->setDigits(m_ctx.state.Digits);
     m_received->setRows(rows, unread);
     m_inbox->resizeColumnsToContents();
 }

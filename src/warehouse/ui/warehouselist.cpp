@@ -9,6 +9,7 @@
 
 bool WarehouseList::show(const QString& sql, const QVariantMap& params)
 {
+    m_rows.setDigits(m_ctx.state.Digits);
     return guarded(m_ctx.messages, sentences::kReadFailed, [&] {
         QSqlQuery rows = runSql(m_ctx.db.handle(), sql, params);
         m_rows.load(rows);
