@@ -62,6 +62,18 @@ private:
     bool m_opened = false;
 };
 
+// The jobs of the clean test shop's 1403 file, as its expected figures list them.
+QJsonObject cleanShopJobs()
+{
+    return legacyExpectedFiles(QStringLiteral("clean"))
+        .value(QStringLiteral("1403.mdb"))
+        .toObject()
+        .value(QStringLiteral("tables"))
+        .toObject()
+        .value(QStringLiteral("TableTamirat"))
+        .toObject();
+}
+
 QString findingAbout(const QStringList& findings, const QString& file, const QString& table, qint64 id)
 {
     const QString place = QStringLiteral("%1، جدول %2، شناسه %3:").arg(file, table).arg(id);
@@ -186,13 +198,7 @@ void TestLegacyImport::importedShopKeepsItsIdsUsersAndJournal()
     const QSqlDatabase db = shop.db();
 
     // Every job exactly as the earlier file holds it: "" apart from NULL, long memos, CR LF.
-    const QJsonObject jobs = legacyExpectedFiles(QStringLiteral("clean"))
-                                 .value(QStringLiteral("1403.mdb"))
-                                 .toObject()
-                                 .value(QStringLiteral("tables"))
-                                 .toObject()
-                                 .value(QStringLiteral("TableTamirat"))
-                                 .toObject();
+    const QJsonObject jobs = cleanShopJobs();
     QStringList columns;
     for (const QJsonValue& column : jobs.value(QStringLiteral("columns")).toArray())
         columns << column.toArray().at(0).toString();
@@ -292,13 +298,7 @@ void TestLegacyImport::importedShopOwesWhatItsJobsSay()
     ImportedShop shop(dataRoot, scratch.server(), QStringLiteral("1403"));
     QVERIFY(shop.opened());
 
-    const QJsonObject jobs = legacyExpectedFiles(QStringLiteral("clean"))
-                                 .value(QStringLiteral("1403.mdb"))
-                                 .toObject()
-                                 .value(QStringLiteral("tables"))
-                                 .toObject()
-                                 .value(QStringLiteral("TableTamirat"))
-                                 .toObject();
+    const QJsonObject jobs = cleanShopJobs();
     QHash<QString, int> at;
     const QJsonArray columns = jobs.value(QStringLiteral("columns")).toArray();
     for (int i = 0; i < columns.size(); ++i)
