@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGraphicsView>
 #include <QRandomGenerator>
 #include <QSqlDriver>
@@ -213,6 +214,9 @@ void finish(const Timing& timing, const report::Document& document, const QStrin
     if (!pdf.isEmpty())
         report::writePdf(document, pdf);
     const double pdfMs = clock.nsecsElapsed() / 1e6;
+    // KEEP_PDF=path keeps the report for a person to look at.
+    if (!pdf.isEmpty() && qEnvironmentVariableIsSet("KEEP_PDF"))
+        QFile::copy(pdf, qEnvironmentVariable("KEEP_PDF"));
     std::printf("%-8s rows %7d | read+layout %8.0f ms | first page shown %8.0f ms | PDF %8.0f ms"
                 " | peak %5ld MB (preview %5ld MB) | floor %7.1f ms%s\n",
                 timing.report, timing.rows, timing.readMs, firstPageMs, pdfMs, peakMegabytes(), previewPeak,

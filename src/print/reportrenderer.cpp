@@ -1,7 +1,7 @@
 #include "print/reportrenderer.h"
 
-#include "core/digits.h"
-#include "print/reportfont.h"
+#include "print/glyphpdf.h"
+#include "print/textshape.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,96 +9,11 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QTextLayout>
-#include <QTextOption>
 #include <memory>
 #include <unordered_map>
 
 namespace report {
 namespace {
-
-constexpr double kMmPerPoint = 25.4 / 72.0;
-
-QRectF toDevice(const QRectF& mm, double leftMm, double topMm, double dotsPerMm)
-{
-    return QRectF((mm.x() + leftMm) * dotsPerMm, (mm.y() + topMm) * dotsPerMm, mm.width() * dotsPerMm,
-                  mm.height() * dotsPerMm);
-}
-
-struct TextKey
-{
-    QString text;
-    double pixels;
-    // The box.
-    double width;
-    double height;
-    int align;
-    bool bold;
-    bool wrap;
-    bool operator==(const TextKey& other) const
-    {
-        return text == other.text && pixels == other.pixels && width == other.width &&
-               height == other.height && align == other.align && bold == other.bold && wrap == other.wrap;
-    }
-};
-
-size_t qHash(const TextKey& key, size_t seed = 0)
-{
-    return qHashMulti(seed, key.text, key.pixels, key.width, key.height, key.align, key.bold, key.wrap);
-}
-
-// A text laid out for its box, its lines placed from the box's top-left corner.
-struct Shape
-{
-    QTextLayout layout;
-    double height = 0;
-    // Whether some of it would stand outside the box, which then cuts it off.
-    bool overflows = false;
-};
-
-// Lines of `layout` as wide as `width`, one under the other; the widest line's natural width.
-double layOutLines(QTextLayout& layout, double width, double* height)
-{
-    double widest = 0;
-    *height = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, *height));
-        *height += line.height();
-        widest = qMax(widest, line.naturalTextWidth());
-    }
-    layout.endLayout();
-    return widest;
-}
-
-// Laid out as a whole right-to-left line, so that every device shows the
-// same shapes, order and spaces.
-std::unique_ptr<Shape> shapeOf(const TextKey& key)
-{
-    auto shape = std::make_unique<Shape>();
-    QTextOption option(Qt::Alignment(key.align) | Qt::AlignAbsolute);
-    option.setTextDirection(Qt::RightToLeft);
-    option.setWrapMode(key.wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
-    QTextLayout& layout = shape->layout;
-    layout.setText(key.text);
-    layout.setFont(font(key.pixels, key.bold));
-    layout.setTextOption(option);
-    layout.setCacheEnabled(true);
-    double widest = layOutLines(layout, key.width, &shape->height);
-    // A one-line text wider than its box is set smaller rather than cut off.
-    if (!key.wrap && widest > key.width) {
-        layout.setFont(font(key.pixels * key.width / widest * 0.98, key.bold));
-        widest = layOutLines(layout, key.width, &shape->height);
-    }
-    shape->overflows = widest > key.width || shape->height > key.height;
-    return shape;
-}
-
-struct TextKeyHash
-{
-    size_t operator()(const TextKey& key) const { return qHash(key); }
-};
 
 // The texts of one page, each distinct text laid out once: a page repeats its
 // dates and amounts row after row.
@@ -117,36 +32,17 @@ private:
     std::unordered_map<TextKey, std::unique_ptr<Shape>, TextKeyHash> m_shapes;
 };
 
-// What the marks of a text stand for on one page, and the digits its texts are drawn in.
-struct PageMarks
-{
-    QString number;
-    QString count;
-    QString date;
-    DigitSystem digits;
-};
-
 // Text stays text in a PDF, so that it can be searched and copied.
 void paintText(QPainter& painter, PageTexts& texts, const Element& element, const QRectF& box,
                double dotsPerMm, const PageMarks& marks)
 {
-    QString content = element.text;
-    content.replace(kPageNumber, marks.number);
-    content.replace(kPageCount, marks.count);
-    content.replace(kPrintDate, marks.date);
-    content.replace(QStringLiteral("\r\n"), QChar(QChar::LineSeparator));
-    content.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
+    const QString content = shownText(element, marks);
     if (content.isEmpty())
         return;
-    content = shownDigits(content, marks.digits);
     const double pixels = element.points * kMmPerPoint * dotsPerMm;
     const Shape& shape = texts.shape(
         {content, pixels, box.width(), box.height(), int(element.align), element.bold, element.wrap});
-    double top = box.top();
-    if (element.align & Qt::AlignVCenter)
-        top += (box.height() - shape.height) / 2;
-    else if (element.align & Qt::AlignBottom)
-        top += box.height() - shape.height;
+    const double top = textTop(box, int(element.align), shape.height);
     if (!shape.overflows) {
         shape.layout.draw(&painter, QPointF(box.left(), top));
         return;
@@ -236,6 +132,9 @@ bool print(const Document& document, QPrinter* printer, const PageProgress& prog
 
 bool writePdf(const Document& document, const QString& path, const PageProgress& progress)
 {
+    const GlyphPdf outcome = writeGlyphPdf(document, path, progress);
+    if (outcome != GlyphPdf::NeedsPainter)
+        return outcome == GlyphPdf::Written;
     bool written = false;
     {
         QPdfWriter writer(path);
