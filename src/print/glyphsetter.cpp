@@ -128,18 +128,13 @@ struct GlyphSetter::Line
 const QVector<SetGlyph>& GlyphSetter::set(const TextKey& key, const QRectF& box, bool* clip)
 {
     m_glyphs.clear();
-    if (key.wrap || !setFromPieces(key, box, clip))
+    if (!key.wrap && tokenize(key.text))
+        setTokens(key, box, clip);
+    else
         setWhole(key, box, clip);
     return m_glyphs;
 }
 
-bool GlyphSetter::setFromPieces(const TextKey& key, const QRectF& box, bool* clip)
-{
-    return tokenize(key.text) && setTokens(key, box, clip);
-}
-
-// Splits a one-line text into words, numbers and spaces; false when its order
-// on the line is not simply its words and numbers from right to left.
 bool GlyphSetter::tokenize(const QString& text)
 {
     m_tokens.clear();
@@ -206,7 +201,7 @@ bool GlyphSetter::tokenize(const QString& text)
     return endWord(int(text.size())) && !inIsolate;
 }
 
-bool GlyphSetter::setTokens(const TextKey& key, const QRectF& box, bool* clip)
+void GlyphSetter::setTokens(const TextKey& key, const QRectF& box, bool* clip)
 {
     int pixels = qMax(1, qRound(key.pixels));
     Line line = measure(key.text, pixels, key.bold);
@@ -244,7 +239,6 @@ bool GlyphSetter::setTokens(const TextKey& key, const QRectF& box, bool* clip)
         }
         next += count;
     }
-    return true;
 }
 
 // The pieces of the line in `m_line`, token after token, a number digit by digit.

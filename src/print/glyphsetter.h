@@ -71,9 +71,10 @@ private:
         bool overflows;
     };
 
-    bool setFromPieces(const TextKey& key, const QRectF& box, bool* clip);
+    // Splits a one-line text into words, numbers and spaces; false when its order
+    // on the line is not simply its words and numbers from right to left.
     bool tokenize(const QString& text);
-    bool setTokens(const TextKey& key, const QRectF& box, bool* clip);
+    void setTokens(const TextKey& key, const QRectF& box, bool* clip);
     void setWhole(const TextKey& key, const QRectF& box, bool* clip);
     Line measure(const QString& text, int pixels, bool bold);
     // The piece of `text` after its first `context` characters.
