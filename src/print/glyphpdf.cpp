@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <future>
+#include <string>
 
 namespace report {
 namespace {
@@ -18,8 +19,12 @@ constexpr double kDotsPerInch = 600;
 constexpr double kDotsPerMm = kDotsPerInch / 25.4;
 constexpr double kPointsPerDot = 72 / kDotsPerInch;
 
+// A page's operators are many short pieces of text, gathered where appending costs least.
+using Operators = std::string;
+
 // Numbers with two decimals at most, each followed by a space.
-void put(QByteArray& out, double value)
+template <typename Bytes>
+void put(Bytes& out, double value)
 {
     long long hundredths = std::llround(value * 100);
     if (hundredths < 0) {
@@ -28,7 +33,7 @@ void put(QByteArray& out, double value)
     }
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, hundredths / 100).ptr;
-    out.append(digits, int(end - digits));
+    out.append(digits, end - digits);
     if (const int fraction = int(hundredths % 100)) {
         out += '.';
         out += char('0' + fraction / 10);
@@ -38,14 +43,14 @@ void put(QByteArray& out, double value)
     out += ' ';
 }
 
-void putGlyph(QByteArray& out, quint32 glyph)
+void putGlyph(Operators& out, quint32 glyph)
 {
     static const char hex[] = "0123456789ABCDEF";
     const char digits[4] = {hex[(glyph >> 12) & 15], hex[(glyph >> 8) & 15], hex[(glyph >> 4) & 15], hex[glyph & 15]};
     out.append(digits, 4);
 }
 
-void putBox(QByteArray& out, const QRectF& box)
+void putBox(Operators& out, const QRectF& box)
 {
     put(out, box.x());
     put(out, box.y());
@@ -104,7 +109,7 @@ public:
     PageWriter(const Document& document, PdfFaces& faces) : m_document(document), m_faces(faces), m_setter(faces) {}
 
     // False when the page holds what only a painter can draw.
-    bool write(const Page& page, int number, int count, QByteArray& out)
+    bool write(const Page& page, int number, int count, Operators& out)
     {
         m_face = -1;
         const PageMarks marks{QString::number(number), QString::number(count), m_document.printedOn,
@@ -132,7 +137,7 @@ public:
     }
 
 private:
-    bool writeElement(const Element& element, const QRectF& box, const PageMarks& marks, QByteArray& out)
+    bool writeElement(const Element& element, const QRectF& box, const PageMarks& marks, Operators& out)
     {
         if (element.kind != Element::Kind::Text)
             endText(out);
@@ -156,7 +161,7 @@ private:
         return false;
     }
 
-    static bool writeRect(const Element& element, const QRectF& box, QByteArray& out)
+    static bool writeRect(const Element& element, const QRectF& box, Operators& out)
     {
         const int alpha = element.fill.alpha();
         if (alpha != 0 && alpha != 255)
@@ -178,7 +183,7 @@ private:
         return true;
     }
 
-    void writeText(const Element& element, const QRectF& box, const PageMarks& marks, QByteArray& out)
+    void writeText(const Element& element, const QRectF& box, const PageMarks& marks, Operators& out)
     {
         const QString content = shownText(element, marks);
         if (content.isEmpty())
@@ -209,14 +214,14 @@ private:
     }
 
     // The texts of a page stand in as few text objects as its lines and boxes allow.
-    void beginText(QByteArray& out)
+    void beginText(Operators& out)
     {
         if (!m_inText)
             out += "BT\n";
         m_inText = true;
     }
 
-    void endText(QByteArray& out)
+    void endText(Operators& out)
     {
         if (m_inText)
             out += "ET\n";
@@ -225,7 +230,7 @@ private:
 
     // Each run on one baseline in one font is a single string of glyphs, moved
     // only where shaping placed a glyph elsewhere than its advance.
-    void putGlyphs(const QVector<SetGlyph>& glyphs, QByteArray& out)
+    void putGlyphs(const QVector<SetGlyph>& glyphs, Operators& out)
     {
         for (int i = 0; i < glyphs.size();) {
             const SetGlyph& first = glyphs.at(i);
@@ -294,11 +299,11 @@ GlyphPdf writeFile(PdfFile& file, const Document& document, const PageProgress& 
     std::future<QByteArray> packing;
     int packingObject = 0;
     const auto packed = [&]() { return !packing.valid() || file.object(packingObject, packing.get()); };
-    qsizetype pageSize = 0;
+    size_t pageSize = 0;
     for (int i = 0; i < pages.size(); ++i) {
         if (progress && !progress(i, int(pages.size())))
             return GlyphPdf::Stopped;
-        QByteArray content;
+        Operators content;
         content.reserve(pageSize);
         if (!writer.write(pages.at(i), i + 1, int(pages.size()), content) || !faces.embeddable())
             return GlyphPdf::NeedsPainter;
@@ -308,8 +313,10 @@ GlyphPdf writeFile(PdfFile& file, const Document& document, const PageProgress& 
         if (!packed() ||
             !file.object(pageObject, pageDictionary + QByteArray::number(contentObject) + " 0 R >>"))
             return GlyphPdf::Failed;
-        packing = std::async(std::launch::async,
-                             [data = std::move(content)] { return flateStream(QByteArray(), data, 1); });
+        // Packed on the spot when no thread can be had.
+        packing = std::async([data = std::move(content)] {
+            return flateStream(QByteArray(), QByteArrayView(data.data(), qsizetype(data.size())), 1);
+        });
         packingObject = contentObject;
         kids += QByteArray::number(pageObject) + " 0 R ";
     }
