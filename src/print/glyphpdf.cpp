@@ -2,7 +2,7 @@
 
 #include "print/glyphsetter.h"
 #include "print/pdffaces.h"
-#include "print/pdfstream.h"
+#include "print/pdffile.h"
 #include "print/textshape.h"
 
 #include <QFile>
@@ -58,50 +58,6 @@ void putBox(Operators& out, const QRectF& box)
     put(out, box.height());
     out += "re ";
 }
-
-// Objects numbered from 1, written one after the other, with the table of
-// where each begins at the end.
-class PdfFile
-{
-public:
-    explicit PdfFile(const QString& path) : m_file(path) {}
-    bool open()
-    {
-        return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate) && write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
-    }
-    int reserve()
-    {
-        m_offsets.append(-1);
-        return int(m_offsets.size());
-    }
-    bool object(int number, const QByteArray& body)
-    {
-        m_offsets[number - 1] = m_written;
-        return write(QByteArray::number(number) + " 0 obj\n") && write(body) && write("\nendobj\n");
-    }
-    bool finish(int catalog, int info)
-    {
-        const qint64 table = m_written;
-        QByteArray xref = "xref\n0 " + QByteArray::number(m_offsets.size() + 1) + "\n0000000000 65535 f \n";
-        for (qint64 offset : std::as_const(m_offsets))
-            xref += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-        xref += "trailer\n<< /Size " + QByteArray::number(m_offsets.size() + 1) + " /Root " +
-                QByteArray::number(catalog) + " 0 R /Info " + QByteArray::number(info) + " 0 R >>\nstartxref\n" +
-                QByteArray::number(table) + "\n%%EOF\n";
-        return write(xref) && m_file.flush();
-    }
-
-private:
-    bool write(const QByteArray& bytes)
-    {
-        m_written += bytes.size();
-        return m_file.write(bytes) == bytes.size();
-    }
-
-    QFile m_file;
-    QVector<qint64> m_offsets;
-    qint64 m_written = 0;
-};
 
 class PageWriter
 {

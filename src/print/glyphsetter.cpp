@@ -2,6 +2,7 @@
 
 #include "print/pdffaces.h"
 #include "print/reportfont.h"
+#include "print/textruns.h"
 
 #include <QHash>
 #include <QTextLayout>
@@ -19,86 +20,6 @@ constexpr char16_t kRightToLeftIsolate = 0x2067;
 constexpr char16_t kPopIsolate = 0x2069;
 // Shaped before a number to shape it as it is beside Persian letters.
 const QString kPersianContext = QStringLiteral("\u0627 ");
-
-bool rightToLeftLetter(QChar c)
-{
-    return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
-}
-
-// Characters that keep a number whole between its digits: "1403/05/12", "2,300,000".
-bool insideNumber(QChar c)
-{
-    return c.isDigit() || c.direction() == QChar::DirCS || c.direction() == QChar::DirAN;
-}
-
-// Characters whose place or shape a right-to-left line could change beyond a
-// word: left-to-right letters, embeddings, mirrored brackets, tabs, line breaks.
-bool needsWholeLayout(QChar c)
-{
-    switch (c.direction()) {
-    case QChar::DirL:
-    case QChar::DirLRE:
-    case QChar::DirLRO:
-    case QChar::DirRLE:
-    case QChar::DirRLO:
-    case QChar::DirPDF:
-    case QChar::DirLRI:
-    case QChar::DirB:
-    case QChar::DirS:
-        return true;
-    default:
-        return c.hasMirrored() || c == QChar(QChar::LineSeparator);
-    }
-}
-
-struct DirectionRun
-{
-    int from;
-    int length;
-    bool leftToRight;
-};
-
-// The text cut where its reading turns: Persian letters with the spaces and
-// signs among them, and Latin words and numbers with what stands between them.
-QVector<DirectionRun> directionRuns(const QString& text)
-{
-    enum Way { Neutral, Left, Right };
-    QVector<Way> ways(text.size(), Neutral);
-    for (int i = 0; i < text.size(); ++i) {
-        switch (text.at(i).direction()) {
-        case QChar::DirL:
-        case QChar::DirEN:
-        case QChar::DirAN:
-            ways[i] = Left;
-            break;
-        case QChar::DirR:
-        case QChar::DirAL:
-            ways[i] = Right;
-            break;
-        default:
-            break;
-        }
-    }
-    // A sign or space runs left to right only between two left-to-right pieces.
-    for (int i = 0; i < text.size(); ++i) {
-        if (ways.at(i) != Neutral)
-            continue;
-        int end = i;
-        while (end < text.size() && ways.at(end) == Neutral)
-            ++end;
-        const bool between = i > 0 && ways.at(i - 1) == Left && end < text.size() && ways.at(end) == Left;
-        for (int j = i; j < end; ++j)
-            ways[j] = between ? Left : Right;
-        i = end - 1;
-    }
-    QVector<DirectionRun> runs;
-    for (int i = 0; i < text.size(); ++i) {
-        if (runs.isEmpty() || runs.last().leftToRight != (ways.at(i) == Left))
-            runs.append({i, 0, ways.at(i) == Left});
-        ++runs.last().length;
-    }
-    return runs;
-}
 
 QTextOption pieceOption()
 {

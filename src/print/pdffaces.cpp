@@ -1,6 +1,6 @@
 #include "print/pdffaces.h"
 
-#include "print/pdfstream.h"
+#include "print/pdffile.h"
 #include "print/truetypesubset.h"
 
 
