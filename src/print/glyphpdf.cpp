@@ -23,8 +23,7 @@ constexpr double kPointsPerDot = 72 / kDotsPerInch;
 using Operators = std::string;
 
 // Numbers with two decimals at most, each followed by a space.
-template <typename Bytes>
-void put(Bytes& out, double value)
+template <typename Bytes> void put(Bytes& out, double value)
 {
     long long hundredths = std::llround(value * 100);
     if (hundredths < 0) {
@@ -46,7 +45,8 @@ void put(Bytes& out, double value)
 void putGlyph(Operators& out, quint32 glyph)
 {
     static const char hex[] = "0123456789ABCDEF";
-    const char digits[4] = {hex[(glyph >> 12) & 15], hex[(glyph >> 8) & 15], hex[(glyph >> 4) & 15], hex[glyph & 15]};
+    const char digits[4] = {hex[(glyph >> 12) & 15], hex[(glyph >> 8) & 15], hex[(glyph >> 4) & 15],
+                            hex[glyph & 15]};
     out.append(digits, 4);
 }
 
@@ -62,7 +62,9 @@ void putBox(Operators& out, const QRectF& box)
 class PageWriter
 {
 public:
-    PageWriter(const Document& document, PdfFaces& faces) : m_document(document), m_faces(faces), m_setter(faces) {}
+    PageWriter(const Document& document, PdfFaces& faces)
+        : m_document(document), m_faces(faces), m_setter(faces)
+    {}
 
     // False when the page holds what only a painter can draw.
     bool write(const Page& page, int number, int count, Operators& out)
@@ -83,7 +85,8 @@ public:
         const double left = m_document.page.marginsMm.left();
         for (const Placement& placement : placements(m_document, page)) {
             for (const Element& element : placement.band.elements) {
-                if (!writeElement(element, toDevice(element.mm, left, placement.topMm, kDotsPerMm), marks, out))
+                if (!writeElement(element, toDevice(element.mm, left, placement.topMm, kDotsPerMm), marks,
+                                  out))
                     return false;
             }
         }
@@ -146,10 +149,9 @@ private:
             return;
         const double pixels = element.points * kMmPerPoint * kDotsPerMm;
         bool clip = false;
-        const QVector<SetGlyph>& glyphs =
-            m_setter.set({content, pixels, box.width(), box.height(), int(element.align), element.bold,
-                          element.wrap},
-                         box, &clip);
+        const QVector<SetGlyph>& glyphs = m_setter.set(
+            {content, pixels, box.width(), box.height(), int(element.align), element.bold, element.wrap}, box,
+            &clip);
         if (glyphs.isEmpty())
             return;
         if (!clip) {
@@ -242,7 +244,8 @@ GlyphPdf writeFile(PdfFile& file, const Document& document, const PageProgress& 
     const int resources = file.reserve();
     const int info = file.reserve();
     const QSizeF sizeMm = document.page.sizeMm();
-    QByteArray pageDictionary = "<< /Type /Page /Parent " + QByteArray::number(pageTree) + " 0 R /MediaBox [0 0 ";
+    QByteArray pageDictionary =
+        "<< /Type /Page /Parent " + QByteArray::number(pageTree) + " 0 R /MediaBox [0 0 ";
     put(pageDictionary, sizeMm.width() * kDotsPerMm * kPointsPerDot);
     put(pageDictionary, sizeMm.height() * kDotsPerMm * kPointsPerDot);
     pageDictionary += "] /Resources " + QByteArray::number(resources) + " 0 R /Contents ";

@@ -80,7 +80,10 @@ bool GlyphSetter::tokenize(const QString& text)
         // Digits alone are set digit by digit; a separator may move the digits beside it.
         const bool digitsOnly =
             wordHasDigit && std::all_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); });
-        m_tokens.append({wordFrom, length, digitsOnly ? Token::Digits : wordHasDigit ? Token::Number : Token::Word});
+        m_tokens.append({wordFrom, length,
+                         digitsOnly     ? Token::Digits
+                         : wordHasDigit ? Token::Number
+                                        : Token::Word});
         wordFrom = -1;
         wordHasDigit = false;
         return true;
@@ -185,7 +188,9 @@ GlyphSetter::Line GlyphSetter::measure(const QString& text, int pixels, bool bol
             const QString shaped = kPersianContext + text.mid(token.from, token.length);
             auto found = pieces.words.find(shaped);
             if (found == pieces.words.end())
-                found = pieces.words.emplace(shaped, shapedPiece(shaped, kPersianContext.size(), pixels, bold)).first;
+                found =
+                    pieces.words.emplace(shaped, shapedPiece(shaped, kPersianContext.size(), pixels, bold))
+                        .first;
             take(found->second);
             continue;
         }
@@ -228,8 +233,8 @@ GlyphSetter::Piece GlyphSetter::shapedPiece(const QString& text, int context, in
         piece.width = advances.isEmpty() ? 0 : advances.first().x();
         return piece;
     }
-    const QList<QGlyphRun> runs = context > 0 ? layout.glyphRuns(context, int(text.size()) - context)
-                                              : layout.glyphRuns();
+    const QList<QGlyphRun> runs =
+        context > 0 ? layout.glyphRuns(context, int(text.size()) - context) : layout.glyphRuns();
     // A piece shaped after its context runs from its own leftmost glyph to the end of its rightmost.
     double left = line.x();
     double right = left + line.horizontalAdvance();
@@ -281,7 +286,8 @@ void GlyphSetter::setWhole(const TextKey& key, const QRectF& box, bool* clip)
                 const QVector<quint32> indexes = run.glyphIndexes();
                 const QVector<QPointF> positions = run.positions();
                 for (int i = 0; i < indexes.size(); ++i)
-                    whole.glyphs.append({face, pixels, indexes.at(i), positions.at(i).x(), positions.at(i).y()});
+                    whole.glyphs.append(
+                        {face, pixels, indexes.at(i), positions.at(i).x(), positions.at(i).y()});
             }
             std::stable_sort(whole.glyphs.begin() + first, whole.glyphs.end(),
                              [&part](const SetGlyph& a, const SetGlyph& b) {

@@ -3,7 +3,6 @@
 #include "print/pdffile.h"
 #include "print/truetypesubset.h"
 
-
 namespace report {
 namespace {
 
@@ -116,15 +115,18 @@ QVector<QByteArray> PdfFaces::objects(int faceNumber, int firstObject) const
 
     const TrueTypeFont::Metrics metrics = tables.metrics();
     QVector<QByteArray> objects;
-    objects << "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts [" +
-                   reference(1) + "] /ToUnicode " + reference(4) + " >>";
-    objects << "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
-                   " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor " +
-                   reference(2) + " /CIDToGIDMap /Identity /DW 0 /W " + widths + " >>";
-    objects << "<< /Type /FontDescriptor /FontName /" + name + " /Flags 4 /FontBBox [" + number(metrics.box.left()) +
-                   ' ' + number(metrics.box.top()) + ' ' + number(metrics.box.right()) + ' ' +
-                   number(metrics.box.bottom()) + "] /ItalicAngle 0 /Ascent " + number(metrics.ascent) +
-                   " /Descent " + number(metrics.descent) + " /CapHeight " + number(metrics.ascent) +
+    objects << "<< /Type /Font /Subtype /Type0 /BaseFont /" + name +
+                   " /Encoding /Identity-H /DescendantFonts [" + reference(1) + "] /ToUnicode " +
+                   reference(4) + " >>";
+    objects
+        << "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
+               " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor " +
+               reference(2) + " /CIDToGIDMap /Identity /DW 0 /W " + widths + " >>";
+    objects << "<< /Type /FontDescriptor /FontName /" + name + " /Flags 4 /FontBBox [" +
+                   number(metrics.box.left()) + ' ' + number(metrics.box.top()) + ' ' +
+                   number(metrics.box.right()) + ' ' + number(metrics.box.bottom()) +
+                   "] /ItalicAngle 0 /Ascent " + number(metrics.ascent) + " /Descent " +
+                   number(metrics.descent) + " /CapHeight " + number(metrics.ascent) +
                    " /StemV 80 /FontFile2 " + reference(3) + " >>";
     const QByteArray file = tables.subset(used);
     objects << flateStream("/Length1 " + QByteArray::number(file.size()), file, 9);

@@ -184,8 +184,9 @@ QByteArray TrueTypeFont::subset(const QVector<quint32>& glyphs) const
     // Offsets are written long; the whole-file checksum is not used by a PDF reader.
     qToBigEndian<quint16>(1, head.data() + 50);
     qToBigEndian<quint32>(0, head.data() + 8);
-    QMap<QByteArray, QByteArray> tables{{"head", head}, {"hhea", m_hhea}, {"hmtx", m_hmtx},
-                                        {"maxp", m_font.fontTable("maxp")}, {"loca", loca}, {"glyf", glyf}};
+    QMap<QByteArray, QByteArray> tables{{"head", head},   {"hhea", m_hhea},
+                                        {"hmtx", m_hmtx}, {"maxp", m_font.fontTable("maxp")},
+                                        {"loca", loca},   {"glyf", glyf}};
     for (const char* tag : {"cvt ", "fpgm", "prep"}) {
         const QByteArray table = m_font.fontTable(tag);
         if (!table.isEmpty())

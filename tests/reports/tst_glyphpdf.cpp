@@ -83,15 +83,18 @@ void TestGlyphPdf::piecesSetATextAsTheWholeLayoutDoes_data()
     QTest::newRow("date") << QStringLiteral("1403/05/12") << 30.0 << centre << true << true;
     QTest::newRow("amount") << QStringLiteral("2,300,000") << 30.0 << left << false << true;
     QTest::newRow("persian digits") << QStringLiteral("۱۴۰۳/۰۵/۱۲") << 30.0 << centre << true << true;
-    QTest::newRow("numbers between words") << QStringLiteral("صفحه 12 از 527") << 40.0 << left << true << true;
+    QTest::newRow("numbers between words")
+        << QStringLiteral("صفحه 12 از 527") << 40.0 << left << true << true;
     QTest::newRow("two numbers side by side") << QStringLiteral("12 345") << 40.0 << right << true << true;
-    QTest::newRow("caption with colon") << QStringLiteral("تاریخ چاپ: 1405/09/24") << 60.0 << left << true << true;
-    QTest::newRow("zero-width non-joiner") << QStringLiteral("می‌خواهم کتاب‌ها") << 40.0 << right << false << true;
+    QTest::newRow("caption with colon")
+        << QStringLiteral("تاریخ چاپ: 1405/09/24") << 60.0 << left << true << true;
+    QTest::newRow("zero-width non-joiner")
+        << QStringLiteral("می‌خواهم کتاب‌ها") << 40.0 << right << false << true;
     QTest::newRow("two spaces") << QStringLiteral("علی  رضا") << 40.0 << right << true << true;
-    QTest::newRow("account and customer")
-        << bidi::pair(QStringLiteral("همکار 93"), QStringLiteral("سارا 34")) << 45.0 << centre << true << true;
-    QTest::newRow("set smaller to fit") << QStringLiteral("گزارش کارکرد سال 1405 از تاریخ 1405/01/01") << 30.0
-                                        << right << true << true;
+    QTest::newRow("account and customer") << bidi::pair(QStringLiteral("همکار 93"), QStringLiteral("سارا 34"))
+                                          << 45.0 << centre << true << true;
+    QTest::newRow("set smaller to fit")
+        << QStringLiteral("گزارش کارکرد سال 1405 از تاریخ 1405/01/01") << 30.0 << right << true << true;
     QTest::newRow("latin letters") << QStringLiteral("گوشی Samsung A50") << 40.0 << right << true << false;
     QTest::newRow("digits joined to a word") << QStringLiteral("علی40") << 40.0 << right << true << false;
     QTest::newRow("brackets") << QStringLiteral("علی (رضا)") << 40.0 << right << true << false;
@@ -117,8 +120,8 @@ void TestGlyphPdf::piecesSetATextAsTheWholeLayoutDoes()
     QCOMPARE(setter.composes(text), composes);
 
     const QRectF box(200, 300, widthMm * kDotsPerMm, 8 * kDotsPerMm);
-    const report::TextKey key{text, 12 * report::kMmPerPoint * kDotsPerMm, box.width(), box.height(), align, bold,
-                              false};
+    const report::TextKey key{
+        text, 12 * report::kMmPerPoint * kDotsPerMm, box.width(), box.height(), align, bold, false};
     bool clip = false;
     QVector<report::SetGlyph> set = setter.set(key, box, &clip);
     sortByPlace(set);
@@ -127,17 +130,18 @@ void TestGlyphPdf::piecesSetATextAsTheWholeLayoutDoes()
     QCOMPARE(clip, paintedClip);
     QCOMPARE(set.size(), painted.size());
     for (int i = 0; i < set.size(); ++i) {
-        const QString where = QStringLiteral("glyph %1 of %2: %3 at %4,%5 size %6; painted %7 at %8,%9 size %10")
-                                  .arg(i)
-                                  .arg(set.size())
-                                  .arg(set.at(i).glyph)
-                                  .arg(set.at(i).x)
-                                  .arg(set.at(i).y)
-                                  .arg(set.at(i).pixels)
-                                  .arg(painted.at(i).glyph)
-                                  .arg(painted.at(i).x)
-                                  .arg(painted.at(i).y)
-                                  .arg(painted.at(i).pixels);
+        const QString where =
+            QStringLiteral("glyph %1 of %2: %3 at %4,%5 size %6; painted %7 at %8,%9 size %10")
+                .arg(i)
+                .arg(set.size())
+                .arg(set.at(i).glyph)
+                .arg(set.at(i).x)
+                .arg(set.at(i).y)
+                .arg(set.at(i).pixels)
+                .arg(painted.at(i).glyph)
+                .arg(painted.at(i).x)
+                .arg(painted.at(i).y)
+                .arg(painted.at(i).pixels);
         QVERIFY2(set.at(i).glyph == painted.at(i).glyph, qPrintable(where));
         QVERIFY2(qAbs(set.at(i).pixels - painted.at(i).pixels) < 0.01, qPrintable(where));
         // A hundredth of a dot at 600 dots an inch.
@@ -152,12 +156,13 @@ void TestGlyphPdf::textsReadBackAsWritten_data()
     QTest::addColumn<DigitSystem>("digits");
     QTest::addColumn<QString>("read");
     const auto latin = DigitSystem::Latin;
-    QTest::newRow("lam and alef joined") << QStringLiteral("کلاس لاله") << latin << QStringLiteral("کلاس لاله");
+    QTest::newRow("lam and alef joined")
+        << QStringLiteral("کلاس لاله") << latin << QStringLiteral("کلاس لاله");
     QTest::newRow("persian letters") << QStringLiteral("گچ پژو یک") << latin << QStringLiteral("گچ پژو یک");
     QTest::newRow("date and amount") << QStringLiteral("1403/05/12 2,300,000") << latin
                                      << QStringLiteral("1403/05/12 2,300,000");
-    QTest::newRow("date beside words") << QStringLiteral("تحویل 1403/05/12 ساعت 10") << latin
-                                       << QStringLiteral("تحویل 1403/05/12 ساعت 10");
+    QTest::newRow("date beside words")
+        << QStringLiteral("تحویل 1403/05/12 ساعت 10") << latin << QStringLiteral("تحویل 1403/05/12 ساعت 10");
     QTest::newRow("persian digits") << QStringLiteral("مبلغ 2500 تومان") << DigitSystem::Persian
                                     << QStringLiteral("مبلغ ۲۵۰۰ تومان");
     QTest::newRow("latin name") << QStringLiteral("گوشی Samsung") << latin << QStringLiteral("گوشی Samsung");
@@ -186,7 +191,8 @@ void TestGlyphPdf::fontsAreEmbeddedOnceWithTheirMeaning()
     fonts.start(QStringLiteral("pdffonts"), {pdf});
     QVERIFY(fonts.waitForFinished(60000));
     // Below the two heading lines, one line per font: type, encoding, embedded, subset, readable, object.
-    const QStringList rows = QString::fromUtf8(fonts.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).mid(2);
+    const QStringList rows =
+        QString::fromUtf8(fonts.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).mid(2);
     QVERIFY2(rows.size() >= 2, qPrintable(rows.join('\n')));
     QSet<QString> objects;
     for (const QString& row : rows) {

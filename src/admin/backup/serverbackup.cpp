@@ -48,13 +48,14 @@ private:
     Database m_db;
 };
 
+// Other counters only: the server's own workers, such as autovacuum, also
+// appear connected to a database now and then.
 qint64 othersConnected(const QSqlDatabase& maintenance, const QString& database)
 {
-    return scalar(
-               maintenance,
-               QStringLiteral(
-                   "SELECT count(*) FROM pg_stat_activity WHERE datname = :db AND pid <> pg_backend_pid()"),
-               {{QStringLiteral("db"), database}})
+    return scalar(maintenance,
+                  QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = :db"
+                                 " AND pid <> pg_backend_pid() AND backend_type = 'client backend'"),
+                  {{QStringLiteral("db"), database}})
         .toLongLong();
 }
 
