@@ -70,8 +70,7 @@ public:
     bool write(const Page& page, int number, int count, Operators& out)
     {
         m_face = -1;
-        const PageMarks marks{QString::number(number), QString::number(count), m_document.printedOn,
-                              m_document.digits};
+        const PageMarks marks = pageMarks(m_document, number, count);
         const double pageHeight = m_document.page.sizeMm().height() * kDotsPerMm * kPointsPerDot;
         out += "q ";
         put(out, kPointsPerDot);
@@ -80,7 +79,7 @@ public:
         out += "0 ";
         put(out, pageHeight);
         out += "cm\n";
-        put(out, qMax(1.0, 0.2 * kDotsPerMm));
+        put(out, lineWidth(kDotsPerMm));
         out += "w 2 J 2 j 0 G 0 g\n";
         const double left = m_document.page.marginsMm.left();
         for (const Placement& placement : placements(m_document, page)) {

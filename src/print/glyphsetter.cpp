@@ -183,22 +183,14 @@ GlyphSetter::Line GlyphSetter::measure(const QString& text, int pixels, bool bol
         line.descent = qMax(line.descent, piece.descent);
     };
     for (const Token& token : std::as_const(m_tokens)) {
-        if (token.kind == Token::Number && m_persianText) {
+        if (token.kind != Token::Digits) {
             // Beside Persian letters a number is shaped as Persian script is, which may move its separators.
-            const QString shaped = kPersianContext + text.mid(token.from, token.length);
+            const int context =
+                token.kind == Token::Number && m_persianText ? int(kPersianContext.size()) : 0;
+            const QString shaped = kPersianContext.left(context) + text.mid(token.from, token.length);
             auto found = pieces.words.find(shaped);
             if (found == pieces.words.end())
-                found =
-                    pieces.words.emplace(shaped, shapedPiece(shaped, kPersianContext.size(), pixels, bold))
-                        .first;
-            take(found->second);
-            continue;
-        }
-        if (token.kind != Token::Digits) {
-            const QString word = text.mid(token.from, token.length);
-            auto found = pieces.words.find(word);
-            if (found == pieces.words.end())
-                found = pieces.words.emplace(word, shapedPiece(word, 0, pixels, bold)).first;
+                found = pieces.words.emplace(shaped, shapedPiece(shaped, context, pixels, bold)).first;
             take(found->second);
             continue;
         }

@@ -51,12 +51,11 @@ int PdfFaces::faceOf(const QRawFont& font)
     if (found != m_numbers.constEnd())
         return *found;
     Face face;
-    face.font = font;
+    face.tables = std::make_shared<const TrueTypeFont>(font);
     face.name = font.familyName().remove(QLatin1Char(' ')) + QLatin1Char('-') +
                 font.styleName().remove(QLatin1Char(' '));
-    const TrueTypeFont tables(font);
-    m_embeddable = m_embeddable && tables.valid();
-    face.advances = tables.advances();
+    m_embeddable = m_embeddable && face.tables->valid();
+    face.advances = face.tables->advances();
     face.used.fill(false, face.advances.size());
     // The first character that maps to a glyph is what the glyph stands for:
     // a letter before its presentation forms.
@@ -91,7 +90,7 @@ void PdfFaces::learn(int face, quint32 glyph, const QString& text)
 QVector<QByteArray> PdfFaces::objects(int faceNumber, int firstObject) const
 {
     const Face& face = m_faces.at(faceNumber);
-    const TrueTypeFont tables(face.font);
+    const TrueTypeFont& tables = *face.tables;
     QVector<quint32> used;
     for (int glyph = 0; glyph < face.used.size(); ++glyph) {
         if (face.used.at(glyph))

@@ -4,11 +4,14 @@
 #include <QRawFont>
 #include <QString>
 #include <QVector>
+#include <memory>
 
 // The font faces a PDF draws its glyphs from, each embedded once with only the
 // glyphs the document uses, and what each glyph stands for, so that the text
 // can be searched and copied.
 namespace report {
+
+class TrueTypeFont;
 
 class PdfFaces
 {
@@ -43,7 +46,7 @@ public:
 private:
     struct Face
     {
-        QRawFont font;
+        std::shared_ptr<const TrueTypeFont> tables;
         QString name;
         // By glyph number.
         QVector<bool> used;

@@ -111,10 +111,9 @@ QPageLayout pageLayout(const PageSetup& setup)
 void paintPage(QPainter& painter, const Document& document, const Page& page, int pageNumber, int pageCount,
                double dotsPerMm)
 {
-    const PageMarks marks{QString::number(pageNumber), QString::number(pageCount), document.printedOn,
-                          document.digits};
+    const PageMarks marks = pageMarks(document, pageNumber, pageCount);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, qMax(1.0, 0.2 * dotsPerMm)));
+    painter.setPen(QPen(Qt::black, lineWidth(dotsPerMm)));
     const double left = document.page.marginsMm.left();
     PageTexts texts;
     for (const Placement& placement : placements(document, page)) {

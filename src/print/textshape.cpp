@@ -31,6 +31,16 @@ QRectF toDevice(const QRectF& mm, double leftMm, double topMm, double dotsPerMm)
                   mm.height() * dotsPerMm);
 }
 
+double lineWidth(double dotsPerMm)
+{
+    return qMax(1.0, 0.2 * dotsPerMm);
+}
+
+PageMarks pageMarks(const Document& document, int pageNumber, int pageCount)
+{
+    return {QString::number(pageNumber), QString::number(pageCount), document.printedOn, document.digits};
+}
+
 size_t TextKeyHash::operator()(const TextKey& key) const
 {
     return qHashMulti(0, key.text, key.pixels, key.width, key.height, key.align, key.bold, key.wrap);

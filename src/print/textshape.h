@@ -7,13 +7,15 @@
 #include <QTextLayout>
 #include <memory>
 
-// How a report's text is set in its box, shared by every device the report
-// is drawn on, so that the preview, the printer and the PDF agree.
+// How a report is set on its device, shared by every device the report is
+// drawn on, so that the preview, the printer and the PDF agree.
 namespace report {
 
 inline constexpr double kMmPerPoint = 25.4 / 72.0;
 
 QRectF toDevice(const QRectF& mm, double leftMm, double topMm, double dotsPerMm);
+// The width of a report's lines and frames: a fifth of a millimetre, a dot at the least.
+double lineWidth(double dotsPerMm);
 
 struct TextKey
 {
@@ -61,6 +63,8 @@ struct PageMarks
     QString date;
     DigitSystem digits;
 };
+
+PageMarks pageMarks(const Document& document, int pageNumber, int pageCount);
 
 // The text an element shows on a page: marks replaced, line breaks as line separators,
 // digits in the document's digits.
